@@ -1,0 +1,347 @@
+// The SDL host: the real window, clock, devices and audio.
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/kit.h"
+#include "platform/sdl_input.h"
+
+namespace kit {
+namespace {
+
+std::atomic<bool> signalled{false};
+
+void OnSignal(int) { signalled = true; }
+
+constexpr uint64_t kTickMicros = 1'000'000 / 60;  // 16666: one 60 Hz refresh, rounded down
+
+class SdlHost : public Host {
+ public:
+  ~SdlHost() override {
+    closeAudio();
+    closeVideo();
+  }
+
+  bool openVideo(const VideoSettings& s) override {
+    closeVideo();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "tolbrisk: %s\n", SDL_GetError());
+      return false;
+    }
+    videoUp_ = true;
+    settings_ = s;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (!s.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               KIT_SCREEN_W, KIT_SCREEN_H, flags);
+    if (!window_) return failVideo();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return failVideo();
+    SDL_RenderSetLogicalSize(renderer_, KIT_SCREEN_W, KIT_SCREEN_H);
+    // Whole-number scaling when the display is at least twice as large keeps
+    // the pixels square and even; smaller displays scale freely, aspect kept.
+    int ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+    SDL_RenderSetIntegerScale(renderer_, (ww >= 2 * KIT_SCREEN_W && wh >= 2 * KIT_SCREEN_H) ? SDL_TRUE : SDL_FALSE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 KIT_SCREEN_W, KIT_SCREEN_H);
+    if (!texture_) return failVideo();
+    SDL_StopTextInput();
+
+    // Trust the display's vertical blank only at about 60 Hz with a renderer
+    // that waits for it; otherwise pace a virtual 60 Hz blank ourselves, so
+    // the game runs at 60 frames per second on any display.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const bool sixty = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
+                       mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+    realVsync_ = sixty && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    fastPresents_ = 0;
+    measured_ = 0;
+    nextTick_ = nowMicros();
+    input_.open();
+    scaled_.assign(static_cast<size_t>(KIT_SCREEN_W * KIT_SCREEN_H), 0u);
+    return true;
+  }
+
+  void closeVideo() override {
+    input_.close();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+    videoUp_ = false;
+  }
+
+  void present(const uint32_t* pixels) override {
+    if (!renderer_) return;
+    const uint32_t* src = pixels;
+    if (settings_.colourBits == 16) {
+      // Show the picture as a 5-6-5 display would: each channel keeps its top
+      // bits, widened back by repeating them.
+      for (size_t i = 0; i < scaled_.size(); ++i) {
+        const uint32_t p = pixels[i];
+        uint32_t r = (p >> 19) & 31, g = (p >> 10) & 63, b = (p >> 3) & 31;
+        r = (r << 3) | (r >> 2);
+        g = (g << 2) | (g >> 4);
+        b = (b << 3) | (b >> 2);
+        scaled_[i] = (r << 16) | (g << 8) | b;
+      }
+      src = scaled_.data();
+    }
+    SDL_UpdateTexture(texture_, nullptr, src, KIT_SCREEN_W * 4);
+    show();
+  }
+
+  void waitVBlank() override {
+    if (!renderer_) return;
+    // SDL cannot wait for a blank without presenting: show the last picture
+    // again, which looks the same as presenting nothing.
+    show();
+  }
+
+  void showCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+  int padCount() override { return input_.padCount(); }
+
+  uint64_t nowMicros() override {
+    static const uint64_t freq = SDL_GetPerformanceFrequency();
+    static const uint64_t start = SDL_GetPerformanceCounter();
+    const uint64_t t = SDL_GetPerformanceCounter() - start;
+    return t / freq * 1'000'000 + (t % freq) * 1'000'000 / freq;
+  }
+
+  void sleepMicros(uint64_t us) override { SDL_Delay(static_cast<Uint32>((us + 999) / 1000)); }
+  void spinHint() override {}
+
+  PumpResult pump(InputState& input) override {
+    PumpResult r;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      input_.handleEvent(e);
+      if (e.type == SDL_QUIT) closeRequested_ = true;
+      if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      }
+    }
+    if (signalled) closeRequested_ = true;
+    input_.snapshot(input);
+    r.closeRequested = closeRequested_;
+    r.focused = focused_;
+    return r;
+  }
+
+  bool openAudio(int* sampleRate, AudioCallback callback, void* user) override {
+    closeAudio();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    audioUp_ = true;
+    callback_ = callback;
+    user_ = user;
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlHost::AudioTrampoline;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+      closeAudio();
+      return false;
+    }
+    *sampleRate = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  void closeAudio() override {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    if (audioUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioUp_ = false;
+    callback_ = nullptr;
+  }
+
+  void lockAudio() override {
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+  }
+  void unlockAudio() override {
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+  }
+
+  MessageAnswer messageBox(const char* text, const char* caption, MessageButtons buttons) override {
+    SDL_MessageBoxButtonData yesNoCancel[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"},
+        {0, 2, "いいえ"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 3, "キャンセル"},
+    };
+    SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = buttons == MessageButtons::Ok ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    box.window = window_;
+    box.title = caption;
+    box.message = text;
+    box.numbuttons = buttons == MessageButtons::Ok ? 1 : 3;
+    box.buttons = buttons == MessageButtons::Ok ? ok : yesNoCancel;
+    int hit = -1;
+    if (SDL_ShowMessageBox(&box, &hit) != 0) {
+      // No box can be shown (no display): say it on the terminal and take the
+      // safe answer, a window.
+      std::fprintf(stderr, "%s: %s\n", caption, text);
+      return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+    }
+    switch (hit) {
+      case 1: return MessageAnswer::Yes;
+      case 2: return MessageAnswer::No;
+      case 3: return MessageAnswer::Cancel;
+      default: return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    }
+  }
+
+  void requestRelaunch() override { relaunch_ = true; }
+  bool relaunchRequested() const { return relaunch_; }
+
+ private:
+  static void AudioTrampoline(void* self, Uint8* stream, int len) {
+    auto* h = static_cast<SdlHost*>(self);
+    const int frames = len / 4;
+    if (h->callback_) {
+      h->callback_(h->user_, reinterpret_cast<int16_t*>(stream), frames);
+    } else {
+      std::memset(stream, 0, static_cast<size_t>(len));
+    }
+  }
+
+  bool failVideo() {
+    std::fprintf(stderr, "tolbrisk: %s\n", SDL_GetError());
+    closeVideo();
+    return false;
+  }
+
+  void show() {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (!realVsync_) paceVirtualBlank();
+    const uint64_t before = nowMicros();
+    SDL_RenderPresent(renderer_);
+    if (realVsync_) checkPresentWaits(nowMicros() - before, before);
+  }
+
+  // Sleeps until about 2 ms before the next 60 Hz tick, then spins to it.
+  void paceVirtualBlank() {
+    uint64_t now = nowMicros();
+    nextTick_ += kTickMicros;
+    if (now > nextTick_ + 4 * kTickMicros || nextTick_ > now + 4 * kTickMicros) nextTick_ = now;  // fell behind or jumped: resync
+    while (now + 2000 < nextTick_) {
+      SDL_Delay(static_cast<Uint32>((nextTick_ - now - 2000) / 1000 + 1 > 1 ? (nextTick_ - now - 2000) / 1000 : 1));
+      now = nowMicros();
+    }
+    while (now < nextTick_) now = nowMicros();
+  }
+
+  // A display that claims 60 Hz but whose presents return at once (no real
+  // wait, as under Xvfb or a compositor that drops vsync) is paced by us.
+  void checkPresentWaits(uint64_t took, uint64_t at) {
+    if (measured_ >= 60) return;
+    ++measured_;
+    if (took < 4000) ++fastPresents_;
+    if (measured_ == 60 && fastPresents_ > 30) {
+      realVsync_ = false;
+      nextTick_ = at;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  VideoSettings settings_;
+  bool videoUp_ = false;
+  bool realVsync_ = false;
+  int measured_ = 0;
+  int fastPresents_ = 0;
+  uint64_t nextTick_ = 0;
+  std::vector<uint32_t> scaled_;
+  SdlInput input_;
+  bool closeRequested_ = false;
+  bool focused_ = true;
+  bool relaunch_ = false;
+
+  SDL_AudioDeviceID device_ = 0;
+  bool audioUp_ = false;
+  AudioCallback callback_ = nullptr;
+  void* user_ = nullptr;
+};
+
+bool IsDirectory(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ExecutableDirectory() {
+  std::vector<char> buf(4096);
+  const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return {};
+  std::string path(buf.data(), static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+int RunWithSdlHost(int argc, char** argv, int (*entry)()) {
+  (void)argc;
+  // Started from elsewhere: work beside the executable, where the data is.
+  if (!IsDirectory("dat")) {
+    const std::string dir = ExecutableDirectory();
+    if (!dir.empty() && IsDirectory(dir + "/dat") && chdir(dir.c_str()) != 0) {
+      std::perror("tolbrisk: chdir");
+    }
+  }
+  struct sigaction sa{};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+
+  bool relaunch = false;
+  int result = 0;
+  {
+    SdlHost host;
+    setHost(&host);
+    result = entry();
+    relaunch = host.relaunchRequested();
+    setHost(nullptr);
+  }
+  SDL_Quit();
+  if (relaunch) {
+    // The program itself, never a name looked up in PATH or the working
+    // directory, and never through a shell.
+    execv("/proc/self/exe", argv);
+    std::perror("tolbrisk: restart");
+  }
+  return result;
+}
+
+}  // namespace kit

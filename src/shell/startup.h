@@ -1,0 +1,23 @@
+// Program start, kit set-up, the loading screen and the title dispatch.
+#pragma once
+
+extern bool restartRequested;
+extern int textColour;
+extern int textEdgeColour;
+extern int loadingFillColour;
+extern int loadingPicture;
+
+enum : int {
+  TITLE_START_GAME = 0,
+  TITLE_TIME_ATTACK = 1,
+  TITLE_GAME_RESULT = 2,
+  TITLE_CONFIG = 3,
+  TITLE_QUIT = 4,
+  TITLE_DEMO = 5,
+  TITLE_EDITOR = 6,
+};
+
+// The game's entry: -1 when start-up fails, else 0.
+int WinMain();
+int InitWindowAndKit();
+void LoadingFrame();
