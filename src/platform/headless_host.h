@@ -30,7 +30,10 @@ class HeadlessHost : public Host {
   int padCount() override { return padCount_; }
   uint64_t nowMicros() override { return now_; }
   void sleepMicros(uint64_t us) override { advanceTo(now_ + us); }
-  void spinHint() override { advanceTo(now_ + 1000); }
+  void spinHint() override {
+    ++spinHints_;
+    advanceTo(now_ + 1000);
+  }
   PumpResult pump(InputState& input) override;
   bool openAudio(int* sampleRate, AudioCallback callback, void* user) override;
   void closeAudio() override;
@@ -79,6 +82,7 @@ class HeadlessHost : public Host {
   int presents() const { return presents_; }
   int vblankWaits() const { return vblankWaits_; }
   int pumps() const { return pumps_; }
+  int spinHints() const { return spinHints_; }
   // The last presented picture (0x00RRGGBB, 640x480).
   const std::vector<uint32_t>& lastFrame() const { return last_; }
   // Pictures kept by keepFrame / keepAllFrames, by frame number.
@@ -114,6 +118,7 @@ class HeadlessHost : public Host {
   int presents_ = 0;
   int vblankWaits_ = 0;
   int pumps_ = 0;
+  int spinHints_ = 0;
   std::map<int, InputState> script_;
   InputState current_;
   int closeAtFrame_ = -1;

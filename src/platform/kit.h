@@ -110,6 +110,8 @@ int KitWaitVBlank(int n);
 int KitMillis(int unused);
 // Waits ms milliseconds, pumping messages; returns early once closed.
 int KitWaitMillis(int ms);
+// Called on every turn of a busy wait on KitMillis: lets a virtual clock move.
+int KitSpinHint();
 
 // ---------------------------------------------------------------------------
 // Input

@@ -182,3 +182,8 @@ int KitWaitMillis(int ms) {
   }
   return 0;
 }
+
+int KitSpinHint() {
+  if (boundHost) boundHost->spinHint();
+  return 0;
+}

@@ -1,0 +1,92 @@
+// Program start: settings, kit set-up, loading, and the title dispatch.
+#include "shell/startup.h"
+
+#include <cstdint>
+
+#include "platform/kit.h"
+#include "platform/winapi.h"
+#include "shell/frame.h"
+#include "shell/save.h"
+#include "shell/sound.h"
+#include "shell/sprites.h"
+#include "shell/text_table.h"
+
+bool restartRequested = false;
+int textColour = 0;
+int textEdgeColour = 0;
+int loadingFillColour = 0;
+int loadingPicture = 0;
+
+namespace {
+
+// Until the title menu and the screens it dispatches to exist, the program
+// keeps showing what it has and ends when the window is closed.
+int RunTitleLoop() {
+  for (;;) {
+    if (KitProcessMessages() == -1) return -1;
+    EndFrame();
+  }
+}
+
+}  // namespace
+
+int InitWindowAndKit() {
+  FramePacing.fpsWindowStartMs = 0;
+  loadingPicture = 0;
+  KitSetScreenMode(640, 480, saveRecord[SLOT_COLOUR_MODE] < 1 ? 32 : 16, -1);
+  KitSetVSyncWait(saveRecord[SLOT_FRAME_CONTROL] < 1 ? 1 : 0);
+  ChangeWindowMode(saveRecord[SLOT_SCREEN_MODE] < 1 ? 0 : 1);
+  KitSetWindowTitle("Velmora");
+  KitSetLogOutput(0);
+  if (KitInit() == -1) {
+    MessageBoxA(KitMainWindow(), "DirectX初期化に失敗しました", "だめぽ", MB_OK | MB_ICONERROR);
+    return -1;
+  }
+  KitSetMakeImageAlpha(1);
+  KitShowMouseCursor(0);
+  KitSetDrawTarget(KIT_TARGET_BACK_BUFFER);
+  KitSetFontSize(12);
+  KitSetFontWeight(3);
+  KitSetFontName("ＭＳ ゴシック", 1);
+  KitSetFontStyle(KIT_FONT_EDGED);
+  KitPadCount();  // kept by the kit; nothing reads it
+  textEdgeColour = KitMakeColour(0, 0, 0);
+  textColour = KitMakeColour(255, 255, 255);
+  loadingFillColour = KitMakeColour(63, 0, 127);
+  LoadingFrame();
+  MusicState.current = -1;
+  FramePacing.lastFlipMs = 0;
+  lastTickMs = KitMillis(0);
+  playStartMs = 0;
+  return 0;
+}
+
+void LoadingFrame() {
+  const int32_t now = KitMillis(0);
+  FramePacing.nowMs = now;
+  // Loading frames come at least 16 ms apart, however fast the loader calls.
+  if (static_cast<uint32_t>(now) - static_cast<uint32_t>(FramePacing.fpsWindowStartMs) < 16u) return;
+  FramePacing.fpsWindowStartMs = now;
+  if (loadingPicture > 0) {
+    KitDrawImage(0, 0, loadingPicture, 1);
+  } else {
+    KitDrawRect(0, 0, 640, 480, loadingFillColour, 1);
+  }
+  const int pattern = static_cast<int>(static_cast<uint32_t>(now) % 8u);
+  KitDrawText(4, 464, TextTable[TXT_LOADING + pattern], textColour, 0);
+  KitPresent();
+}
+
+int WinMain() {
+  restartRequested = false;
+  if (SaveLoad() == -1) return -1;
+  if (InitWindowAndKit() == -1) return -1;
+  LoadGraphics();
+  LoadSounds();
+  LoadMusic();
+  PlayVoice(VOICE_STARTUP);
+  RunTitleLoop();
+  KitEnd();
+  if (restartRequested) WinExec("tolbrisk.exe", SW_SHOWNORMAL);
+  return 0;
+}
