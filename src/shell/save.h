@@ -60,6 +60,9 @@ void SaveDefaults();
 int SaveLoad();   // -1: the first-run question was cancelled; else 640
 int SaveWrite();  // the writer's result
 void SaveScramble();
+// The scramble with the seed taken from a given clock value (SaveScramble
+// passes KitMillis); a value that is 0 or negative gives another positive seed.
+void SaveScrambleWithClock(int32_t clock);
 void SaveDescramble();
 
 // Replaces a whole file safely (temporary file, then rename). size, or -1.
