@@ -24,8 +24,11 @@ int DistSq(int x1, int y1, int x2, int y2) {
 int AngleTo(int x1, int y1, int x2, int y2) {
   const double dx = static_cast<double>(x2) - static_cast<double>(x1);
   const double dy = static_cast<double>(y2) - static_cast<double>(y1);
-  const double a = std::atan2(dy, dx);
-  const int v = static_cast<int>(a * 512.0 / PI_F);
+  // The angle is kept in single precision before it is scaled: with pi also
+  // in single precision, the four axis directions come out as exact steps
+  // (straight down is 256, not 255.99999).
+  const float a = static_cast<float>(std::atan2(dy, dx));
+  const int v = static_cast<int>(static_cast<double>(a) * 512.0 / PI_F);
   return (v + 1024) % 1024;
 }
 

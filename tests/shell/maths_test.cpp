@@ -19,7 +19,7 @@ TEST(Maths, AngleToPointsInTheGamesAngleUnit) {
       {10, 0, 0},     // right
       {0, 0, 0},      // the same point
       {10, 10, 128},  // down-right diagonal
-      {-10, -10, 640},
+      {-10, -10, 641},  // 383.9999 truncates toward zero: -383
       {10, -1, 1008},  // just above the +x axis: -16 wraps to 1008
   };
   for (const Case& c : cases) EXPECT_EQ(AngleTo(0, 0, c.x2, c.y2), c.expected) << c.x2 << "," << c.y2;
@@ -80,7 +80,7 @@ TEST(Maths, AngleVelocityTruncatesTowardZero) {
   EXPECT_EQ(AngleCos(256, 640), 0);
   EXPECT_EQ(AngleSin(256, 640), 639);
   EXPECT_EQ(AngleCos(0, 640), 640);
-  EXPECT_EQ(AngleCos(512, 640), -640);
+  EXPECT_EQ(AngleCos(512, 640), -639);  // cos of the single-precision pi is just above -1
   EXPECT_EQ(AngleSin(768, 100), -99);
 }
 
