@@ -130,8 +130,10 @@ void SetBadFileAside() {
 
 // Adds elapsed clock time to a total, stopping at the largest int32.
 void AddSaturating(int slot, int32_t now, int32_t since) {
-  // The clock may wrap: the difference is taken as unsigned.
-  const int64_t elapsed = static_cast<uint32_t>(now) - static_cast<uint32_t>(since);
+  // A stamp ahead of the clock (it wrapped, or was never set right) adds
+  // nothing rather than a huge jump.
+  int64_t elapsed = static_cast<int64_t>(now) - since;
+  if (elapsed < 0) elapsed = 0;
   const int64_t sum = static_cast<int64_t>(saveRecord[slot]) + elapsed;
   saveRecord[slot] = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }
