@@ -1,0 +1,43 @@
+// The painters: one per sprite id (and one per tile and glyph cell), each
+// filling a canvas of exactly its rectangle's size.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "content.h"
+#include "glyphs.h"
+#include "raster.h"
+
+namespace cg {
+
+struct Ctx {
+  const Content& content;
+  const FontFace& font;
+};
+
+using Painter = std::function<void(Canvas&, const Ctx&)>;
+
+struct Registry {
+  std::map<int, Painter> sprites;  // by sprite id (glyph cells included)
+  std::map<int, Painter> tiles;    // by tile number 0..127
+};
+
+// Text art from content/sprites, placed at its offset and scale.
+bool paintArt(Canvas& c, const Ctx& ctx, int id);
+// Lettering from content/text for the sprite id, centred in the canvas.
+bool paintLetters(Canvas& c, const Ctx& ctx, int id, Col top, Col bottom);
+
+void registerFonts(Registry& r);
+void registerPictures(Registry& r);
+void registerHud(Registry& r);
+void registerHeroine(Registry& r);
+void registerTiles(Registry& r);
+void registerEnemies(Registry& r);
+void registerBosses(Registry& r);
+void registerBackgrounds(Registry& r);
+
+// Shared character colours.
+inline Col kOutline() { return rgb(16, 10, 24); }
+
+}  // namespace cg

@@ -1,0 +1,7 @@
+#include "art.h"
+
+namespace cg {
+
+void registerHud(Registry&) {}
+
+}  // namespace cg
