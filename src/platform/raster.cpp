@@ -1,0 +1,326 @@
+// The software rasterizer: image blits (plain, mirrored, rotated and scaled),
+// rectangles, lines and circles into the 640x480 back buffer, through the
+// blend mode and tint in force.
+//
+// Every draw clips against the screen in 64-bit arithmetic first, so that the
+// far-off coordinates enemy drawing produces (it does not cull) cost nothing
+// and never overflow.
+#include "platform/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/image_store.h"
+#include "platform/kit.h"
+#include "platform/kit_internal.h"
+
+namespace kit {
+namespace {
+
+RasterState state;
+
+constexpr int W = KIT_SCREEN_W;
+constexpr int H = KIT_SCREEN_H;
+
+// One pixel operation per blend mode, with or without the tint. `argb` is a
+// straight-alpha source pixel; its alpha is the pixel's own opacity (or a
+// glyph's coverage).
+template <int Mode, bool Tint>
+struct PixelOp {
+  uint32_t p, tr, tg, tb;
+
+  inline void operator()(uint32_t& d, uint32_t argb) const {
+    const uint32_t a = argb >> 24;
+    if (a == 0) return;
+    uint32_t r = (argb >> 16) & 255u, g = (argb >> 8) & 255u, b = argb & 255u;
+    if constexpr (Tint) {
+      r = mul255(r, tr);
+      g = mul255(g, tg);
+      b = mul255(b, tb);
+    }
+    const uint32_t w = Mode == BLEND_NONE ? a : mul255(a, p);
+    if (w == 0) return;
+    const uint32_t dr = (d >> 16) & 255u, dg = (d >> 8) & 255u, db = d & 255u;
+    if constexpr (Mode == BLEND_NONE || Mode == BLEND_ALPHA) {
+      if (w == 255) {
+        d = (r << 16) | (g << 8) | b;
+        return;
+      }
+      const uint32_t iw = 255u - w;
+      d = (div255(dr * iw + r * w) << 16) | (div255(dg * iw + g * w) << 8) | div255(db * iw + b * w);
+    } else if constexpr (Mode == BLEND_ADD) {
+      d = (std::min(255u, dr + mul255(r, w)) << 16) | (std::min(255u, dg + mul255(g, w)) << 8) |
+          std::min(255u, db + mul255(b, w));
+    } else {
+      const uint32_t sr = mul255(r, w), sg = mul255(g, w), sb = mul255(b, w);
+      d = ((dr > sr ? dr - sr : 0u) << 16) | ((dg > sg ? dg - sg : 0u) << 8) | (db > sb ? db - sb : 0u);
+    }
+  }
+};
+
+// Runs f with the pixel operation of the current state, chosen once per draw
+// so the inner loops carry no mode tests.
+template <class F>
+void withOp(F&& f) {
+  const uint32_t p = static_cast<uint32_t>(state.parameter);
+  const uint32_t tr = state.tintR, tg = state.tintG, tb = state.tintB;
+  const bool t = state.tinted();
+  switch (state.mode * 2 + (t ? 1 : 0)) {
+    case 0: f(PixelOp<BLEND_NONE, false>{p, tr, tg, tb}); break;
+    case 1: f(PixelOp<BLEND_NONE, true>{p, tr, tg, tb}); break;
+    case 2: f(PixelOp<BLEND_ALPHA, false>{p, tr, tg, tb}); break;
+    case 3: f(PixelOp<BLEND_ALPHA, true>{p, tr, tg, tb}); break;
+    case 4: f(PixelOp<BLEND_ADD, false>{p, tr, tg, tb}); break;
+    case 5: f(PixelOp<BLEND_ADD, true>{p, tr, tg, tb}); break;
+    case 6: f(PixelOp<BLEND_SUB, false>{p, tr, tg, tb}); break;
+    default: f(PixelOp<BLEND_SUB, true>{p, tr, tg, tb}); break;
+  }
+}
+
+// A horizontal run of one colour, clipped. Coordinates may be anywhere.
+void solidSpan(int64_t x0, int64_t x1, int64_t y, uint32_t rgb) {
+  if (y < 0 || y >= H) return;
+  x0 = std::max<int64_t>(x0, 0);
+  x1 = std::min<int64_t>(x1, W);
+  if (x1 <= x0) return;
+  blendSpan(backBuffer() + y * W + x0, static_cast<int>(x1 - x0), rgb);
+}
+
+void solidPixel(int64_t x, int64_t y, uint32_t rgb) {
+  if (x < 0 || x >= W || y < 0 || y >= H) return;
+  blendPixel(backBuffer() + y * W + x, rgb, 255u);
+}
+
+int blit(int x, int y, int handle, bool transparent, bool mirror) {
+  const Image* img = findImage(handle);
+  if (!img) return -1;
+  const int64_t x0 = x, y0 = y;
+  const int64_t cx0 = std::max<int64_t>(x0, 0), cy0 = std::max<int64_t>(y0, 0);
+  const int64_t cx1 = std::min<int64_t>(x0 + img->width, W), cy1 = std::min<int64_t>(y0 + img->height, H);
+  if (cx1 <= cx0 || cy1 <= cy0) return 0;
+  const int n = static_cast<int>(cx1 - cx0);
+  const uint32_t force = transparent ? 0u : 0xFF000000u;
+  uint32_t* frame = backBuffer();
+  withOp([&](auto op) {
+    for (int64_t py = cy0; py < cy1; ++py) {
+      const uint32_t* src = img->row(static_cast<int>(py - y0));
+      uint32_t* d = frame + py * W + cx0;
+      if (!mirror) {
+        const uint32_t* s = src + (cx0 - x0);
+        for (int i = 0; i < n; ++i) op(d[i], s[i] | force);
+      } else {
+        // Mirrored: screen column x shows source column width-1-(x-x0).
+        const uint32_t* s = src + (img->width - 1 - (cx0 - x0));
+        for (int i = 0; i < n; ++i) op(d[i], *(s - i) | force);
+      }
+    }
+  });
+  return 0;
+}
+
+// floor(a / b) for b > 0.
+int64_t floorDiv(__int128 a, __int128 b) {
+  __int128 q = a / b;
+  if ((a % b) != 0 && a < 0) --q;
+  return static_cast<int64_t>(q);
+}
+
+// The largest s with s * s <= n (n >= 0).
+int64_t isqrt(int64_t n) {
+  if (n <= 0) return 0;
+  int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+  while (s > 0 && s * s > n) --s;
+  while ((s + 1) * (s + 1) <= n) ++s;
+  return s;
+}
+
+}  // namespace
+
+RasterState& rasterState() { return state; }
+
+void resetRasterState() { state = RasterState{}; }
+
+void blendPixel(uint32_t* dst, uint32_t rgb, uint32_t coverage) {
+  const uint32_t argb = (std::min(coverage, 255u) << 24) | (rgb & 0xFFFFFFu);
+  withOp([&](auto op) { op(*dst, argb); });
+}
+
+void blendSpan(uint32_t* dst, int n, uint32_t rgb) {
+  const uint32_t argb = 0xFF000000u | (rgb & 0xFFFFFFu);
+  withOp([&](auto op) {
+    for (int i = 0; i < n; ++i) op(dst[i], argb);
+  });
+}
+
+}  // namespace kit
+
+using namespace kit;
+
+int KitSetBlend(int mode, int parameter) {
+  if (mode < BLEND_NONE || mode > BLEND_SUB) return -1;
+  state.mode = mode;
+  state.parameter = std::clamp(parameter, 0, 255);
+  return 0;
+}
+
+int KitSetTint(int r, int g, int b) {
+  state.tintR = static_cast<uint32_t>(std::clamp(r, 0, 255));
+  state.tintG = static_cast<uint32_t>(std::clamp(g, 0, 255));
+  state.tintB = static_cast<uint32_t>(std::clamp(b, 0, 255));
+  return 0;
+}
+
+int KitMakeColour(int r, int g, int b) {
+  return static_cast<int>((static_cast<uint32_t>(std::clamp(r, 0, 255)) << 16) |
+                          (static_cast<uint32_t>(std::clamp(g, 0, 255)) << 8) |
+                          static_cast<uint32_t>(std::clamp(b, 0, 255)));
+}
+
+int KitDrawImage(int x, int y, int handle, int transparent) { return blit(x, y, handle, transparent != 0, false); }
+
+int KitDrawImageMirrored(int x, int y, int handle, int transparent) {
+  return blit(x, y, handle, transparent != 0, true);
+}
+
+int KitDrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent, int mirror) {
+  const Image* img = findImage(handle);
+  if (!img) return -1;
+  // A picture scaled to nothing (or by a broken value) draws nothing; below a
+  // millionth it would be far under a pixel anyway.
+  if (!std::isfinite(scale) || !std::isfinite(angle) || !(std::fabs(scale) >= 1e-6)) return 0;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const int w = img->width, h = img->height;
+  // The turn is about the point that a plain draw at (x - w/2, y - h/2) puts
+  // on (x, y), so scale 1 and angle 0 land on exactly those pixels.
+  const int hw = w / 2, hh = h / 2;
+
+  // Screen bounding box of the turned picture, one pixel wider for rounding.
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (int k = 0; k < 4; ++k) {
+    const double u = ((k & 1) ? w - hw : -hw) * scale;
+    const double v = ((k & 2) ? h - hh : -hh) * scale;
+    const double sx = x + c * u - s * v, sy = y + s * u + c * v;
+    minX = std::min(minX, sx);
+    maxX = std::max(maxX, sx);
+    minY = std::min(minY, sy);
+    maxY = std::max(maxY, sy);
+  }
+  const int bx0 = static_cast<int>(std::clamp(std::floor(minX) - 1, 0.0, double{W}));
+  const int bx1 = static_cast<int>(std::clamp(std::ceil(maxX) + 1, 0.0, double{W}));
+  const int by0 = static_cast<int>(std::clamp(std::floor(minY) - 1, 0.0, double{H}));
+  const int by1 = static_cast<int>(std::clamp(std::ceil(maxY) + 1, 0.0, double{H}));
+  if (bx1 <= bx0 || by1 <= by0) return 0;
+
+  // Inverse mapping with nearest sampling: a screen pixel's centre, turned back
+  // and unscaled, picks the source pixel it falls in. Steps along a row are in
+  // 16.16 fixed point; each row starts afresh from doubles.
+  const double inv = 1.0 / scale;
+  const double duDx = c * inv, dvDx = -s * inv, duDy = s * inv, dvDy = c * inv;
+  constexpr double kOne = 65536.0;
+  const int64_t stepU = static_cast<int64_t>(std::llround(duDx * kOne));
+  const int64_t stepV = static_cast<int64_t>(std::llround(dvDx * kOne));
+  const uint32_t force = transparent ? 0u : 0xFF000000u;
+  uint32_t* frame = backBuffer();
+  const bool mir = mirror != 0;
+  withOp([&](auto op) {
+    for (int py = by0; py < by1; ++py) {
+      const double dy = py + 0.5 - y;
+      const double dx = bx0 + 0.5 - x;
+      int64_t u = static_cast<int64_t>(std::floor((dx * duDx + dy * duDy + hw) * kOne));
+      int64_t v = static_cast<int64_t>(std::floor((dx * dvDx + dy * dvDy + hh) * kOne));
+      uint32_t* d = frame + py * W;
+      for (int px = bx0; px < bx1; ++px, u += stepU, v += stepV) {
+        const int64_t su = u >> 16, sv = v >> 16;
+        if (static_cast<uint64_t>(su) >= static_cast<uint64_t>(w) ||
+            static_cast<uint64_t>(sv) >= static_cast<uint64_t>(h))
+          continue;
+        const int col = mir ? w - 1 - static_cast<int>(su) : static_cast<int>(su);
+        op(d[px], img->row(static_cast<int>(sv))[col] | force);
+      }
+    }
+  });
+  return 0;
+}
+
+int KitDrawRect(int x1, int y1, int x2, int y2, int colour, int fill) {
+  const uint32_t rgb = static_cast<uint32_t>(colour) & 0xFFFFFFu;
+  const int64_t lx = std::min(x1, x2), hx = std::max(x1, x2);
+  const int64_t ly = std::min(y1, y2), hy = std::max(y1, y2);
+  if (hx <= lx || hy <= ly) return 0;
+  if (fill) {
+    for (int64_t y = std::max<int64_t>(ly, 0); y < std::min<int64_t>(hy, H); ++y) solidSpan(lx, hx, y, rgb);
+    return 0;
+  }
+  // Outline: top and bottom rows whole, the sides between them, so every
+  // pixel (corners included) is blended exactly once.
+  solidSpan(lx, hx, ly, rgb);
+  if (hy - ly >= 2) solidSpan(lx, hx, hy - 1, rgb);
+  const int64_t sy0 = std::max<int64_t>(ly + 1, 0), sy1 = std::min<int64_t>(hy - 1, H);
+  for (int64_t y = sy0; y < sy1; ++y) {
+    solidPixel(lx, y, rgb);
+    if (hx - lx >= 2) solidPixel(hx - 1, y, rgb);
+  }
+  return 0;
+}
+
+int KitDrawLine(int x1, int y1, int x2, int y2, int colour) {
+  // Both end points are drawn. Each pixel is computed directly from the end
+  // points, so clipping a far-off line picks exactly the pixels of the whole.
+  const uint32_t rgb = static_cast<uint32_t>(colour) & 0xFFFFFFu;
+  int64_t ax = x1, ay = y1, bx = x2, by = y2;
+  const int64_t adx = bx > ax ? bx - ax : ax - bx, ady = by > ay ? by - ay : ay - by;
+  if (adx == 0 && ady == 0) {
+    solidPixel(ax, ay, rgb);
+    return 0;
+  }
+  if (adx >= ady) {
+    if (bx < ax) {
+      std::swap(ax, bx);
+      std::swap(ay, by);
+    }
+    const int64_t dx = bx - ax, dy = by - ay;
+    for (int64_t x = std::max<int64_t>(ax, 0); x <= std::min<int64_t>(bx, W - 1); ++x) {
+      const __int128 i = x - ax;
+      const int64_t y = ay + floorDiv(2 * i * dy + dx, 2 * static_cast<__int128>(dx));
+      solidPixel(x, y, rgb);
+    }
+  } else {
+    if (by < ay) {
+      std::swap(ax, bx);
+      std::swap(ay, by);
+    }
+    const int64_t dx = bx - ax, dy = by - ay;
+    for (int64_t y = std::max<int64_t>(ay, 0); y <= std::min<int64_t>(by, H - 1); ++y) {
+      const __int128 i = y - ay;
+      const int64_t x = ax + floorDiv(2 * i * dx + dy, 2 * static_cast<__int128>(dy));
+      solidPixel(x, y, rgb);
+    }
+  }
+  return 0;
+}
+
+int KitDrawCircle(int x, int y, int radius, int colour, int fill) {
+  if (radius < 0) return 0;
+  // The disc of radius r holds the pixels with dx^2 + dy^2 <= r^2 + r (the
+  // pixel centres within r + 1/2); the outline is that disc less the disc of
+  // radius r - 1, drawn as row spans so each pixel is blended once.
+  const uint32_t rgb = static_cast<uint32_t>(colour) & 0xFFFFFFu;
+  const int64_t r = radius, cx = x, cy = y;
+  const int64_t outer = r * r + r;
+  const int64_t ri = r - 1;
+  const int64_t inner = ri * ri + ri;
+  const int64_t y0 = std::max<int64_t>(cy - r, 0), y1 = std::min<int64_t>(cy + r, H - 1);
+  for (int64_t py = y0; py <= y1; ++py) {
+    const int64_t dy = py - cy;
+    const int64_t xo = isqrt(outer - dy * dy);
+    if (fill || ri < 0 || (dy < 0 ? -dy : dy) > ri) {
+      solidSpan(cx - xo, cx + xo + 1, py, rgb);
+    } else {
+      const int64_t xi = isqrt(inner - dy * dy);
+      solidSpan(cx - xo, cx - xi, py, rgb);
+      solidSpan(cx + xi + 1, cx + xo + 1, py, rgb);
+    }
+  }
+  return 0;
+}
