@@ -207,13 +207,15 @@ int SaveLoad() {
     if (read < 0) SetBadFileAside();
     const int answer = MessageBoxA(KitMainWindow(), "ふるすくりーんできどーしまスカ？", "画面望度選択",
                                    MB_YESNOCANCEL | MB_TOPMOST);
-    if (answer != IDYES && answer != IDNO) {
+    if (answer == IDCANCEL) {
       PostQuitMessage(0);
       return -1;
     }
     std::memset(saveRecord, 0, sizeof saveRecord);
     SaveDefaults();
-    saveRecord[SLOT_SCREEN_MODE] = answer == IDNO ? 1 : 0;
+    // Only a clear Yes starts in full screen; a box that could not be shown
+    // at all gives a window.
+    saveRecord[SLOT_SCREEN_MODE] = answer == IDYES ? 0 : 1;
   }
   SaveWrite();
   return SAVE_FILE_BYTES;
