@@ -4,51 +4,43 @@
 
 #include <cstdint>
 
-enum : int {
-  FX_COLUMNS = 16,
-  FX_SLOTS = 2000,
-  FX_FIRST_SLOT = 4,    // slots 0..3 are never handed out
-  FX_LAST_SLOT = 1997,  // nor 1998 and 1999
-};
+constexpr int FX_COLUMNS = 16;
+constexpr int FX_SLOTS = 2000;
+constexpr int FX_FIRST_SLOT = 4;    // slots 0..3 are never handed out
+constexpr int FX_LAST_SLOT = 1997;  // nor 1998 and 1999
 
 // Column numbers; EffectPool[EC_X][slot] is the x of that slot.
-enum : int {
-  EC_KIND = 0,
-  EC_X = 1,
-  EC_Y = 2,
-  EC_VX = 3,  // 1/256 px per frame
-  EC_VY = 4,  // 1/256 px per frame; items: whole px per frame
-  EC_FIXED_X = 5,
-  EC_FIXED_Y = 6,
-  EC_ANGLE = 7,
-  EC_SPEED = 8,
-  EC_LANDINGS = 8,  // items
-  EC_GRAPHIC = 9,
-  EC_SCALE = 10,
-  EC_ORIGIN_X = 11,  // items
-  EC_ROTATION = 12,
-  EC_ORIGIN_Y = 12,  // items
-  EC_SPIN = 13,
-  EC_PARAM = 14,
-  EC_AGE = 15,
-};
+constexpr int EC_KIND = 0;
+constexpr int EC_X = 1;
+constexpr int EC_Y = 2;
+constexpr int EC_VX = 3;  // 1/256 px per frame
+constexpr int EC_VY = 4;  // 1/256 px per frame; items: whole px per frame
+constexpr int EC_FIXED_X = 5;
+constexpr int EC_FIXED_Y = 6;
+constexpr int EC_ANGLE = 7;
+constexpr int EC_SPEED = 8;
+constexpr int EC_LANDINGS = 8;  // items
+constexpr int EC_GRAPHIC = 9;
+constexpr int EC_SCALE = 10;
+constexpr int EC_ORIGIN_X = 11;  // items
+constexpr int EC_ROTATION = 12;
+constexpr int EC_ORIGIN_Y = 12;  // items
+constexpr int EC_SPIN = 13;
+constexpr int EC_PARAM = 14;
+constexpr int EC_AGE = 15;
 
 // Effect kinds (EffectPool[EC_KIND]); 8 is not used.
-enum : int {
-  FX_SPARK = 1,
-  FX_AFTERIMAGE = 2,
-  FX_ITEM = 3,
-  FX_FLASH = 4,
-  FX_POPUP = 5,
-  FX_DEBRIS = 6,
-  FX_BOSS_TAG = 7,
-  FX_DRIFT = 9,
-};
+constexpr int FX_SPARK = 1;
+constexpr int FX_AFTERIMAGE = 2;
+constexpr int FX_ITEM = 3;
+constexpr int FX_FLASH = 4;
+constexpr int FX_POPUP = 5;
+constexpr int FX_DEBRIS = 6;
+constexpr int FX_BOSS_TAG = 7;
+constexpr int FX_DRIFT = 9;
 
-enum : int {
-  FX_BACK_LAYER = 0x8000,    // in EC_GRAPHIC: drawn behind the objects
-  FX_SCREEN_SPACE = 0x8000,  // in EC_PARAM: the position is in screen pixels
-};
+constexpr int FX_BACK_LAYER = 0x8000;    // in EC_GRAPHIC: drawn behind the objects
+constexpr int FX_SCREEN_SPACE = 0x8000;  // in EC_PARAM: the position is in screen pixels
 
 extern int32_t EffectPool[FX_COLUMNS][FX_SLOTS];
 extern int fxAllocCursor;

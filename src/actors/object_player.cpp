@@ -1,14 +1,10 @@
-// The object queries that involve the player's body and chain. Kept apart
-// from the table itself: they lean on the player's hurt box and on sound.
+// A weapon hit on an object. Kept apart from the table itself: it reads the
+// player's chain and plays a sound.
 #include "actors/effects.h"
 #include "actors/objects.h"
 #include "actors/player.h"
 #include "actors/wrap32.h"
 #include "shell/sound.h"
-
-bool PlayerTouchesSquare(int x, int y, int r) {
-  return PlayerHurtBoxHits(WrapSub(x, r), WrapSub(y, r), WrapAdd(x, r), WrapAdd(y, r));
-}
 
 int EnemyTakeWeaponHit(int slot, int damage) {
   const int wx = WrapAdd(PlayerGet(OC_X), PlayerGet(OC_WEAPON_X));

@@ -4,64 +4,56 @@
 
 #include <cstdint>
 
-enum : int {
-  MAP_RECORD_INTS = 8192,
-  MAP_HEADER_INTS = 16,
-  MAP_MAX_CELLS = 8176,  // width x height never exceeds this
-  MAP_CELL_PX = 64,
-  MAP_COUNT = 60,
-  MAP_FILE_FIRST = 20,  // map index i lives in dat/ch(20 + i).dat
-};
+constexpr int MAP_RECORD_INTS = 8192;
+constexpr int MAP_HEADER_INTS = 16;
+constexpr int MAP_MAX_CELLS = 8176;  // width x height never exceeds this
+constexpr int MAP_CELL_PX = 64;
+constexpr int MAP_COUNT = 60;
+constexpr int MAP_FILE_FIRST = 20;  // map index i lives in dat/ch(20 + i).dat
 
 // Header ints.
-enum : int {
-  MF_SPARE0 = 0,
-  MF_STYLE = 1,  // bits 0-7 music track, bits 8-15 background theme
-  MF_WIDTH = 2,
-  MF_HEIGHT = 3,
-  MF_START_X = 4,
-  MF_START_Y = 5,
-  MF_CAMERA_X = 6,
-  MF_CAMERA_Y = 7,
-  MF_KEY_COUNT = 8,  // + key kind 0..6
-  MF_SHAKE_FRAMES = 15,
-  MF_CURRENT_MAP = -1,  // MapGetField(-1): the loaded map's index
-};
+constexpr int MF_SPARE0 = 0;
+constexpr int MF_STYLE = 1;  // bits 0-7 music track, bits 8-15 background theme
+constexpr int MF_WIDTH = 2;
+constexpr int MF_HEIGHT = 3;
+constexpr int MF_START_X = 4;
+constexpr int MF_START_Y = 5;
+constexpr int MF_CAMERA_X = 6;
+constexpr int MF_CAMERA_Y = 7;
+constexpr int MF_KEY_COUNT = 8;  // + key kind 0..6
+constexpr int MF_SHAKE_FRAMES = 15;
+constexpr int MF_CURRENT_MAP = -1;  // MapGetField(-1): the loaded map's index
 
 constexpr uint32_t MAP_END_TAG = 0x50414D45u;  // "EMAP" in file order
 
 // Map cell bits.
-enum : int32_t {
-  CELL_TILE_MASK = 0xFFFF,
-  CELL_WALL = 0x10000,
-  CELL_DAMAGE = 0x20000,
-  CELL_FAKE = 0x40000,
-  CELL_TINTED = 0x80000,
-  CELL_ENEMY = 0x100000,
-  CELL_ITEM = 0x200000,
-  CELL_BREAK = 0x400000,
-  CELL_TYPE_SHIFT = 24,  // enemy kind or item type, a signed byte
-};
+constexpr int32_t CELL_TILE_MASK = 0xFFFF;
+constexpr int32_t CELL_WALL = 0x10000;
+constexpr int32_t CELL_DAMAGE = 0x20000;
+constexpr int32_t CELL_FAKE = 0x40000;
+constexpr int32_t CELL_TINTED = 0x80000;
+constexpr int32_t CELL_ENEMY = 0x100000;
+constexpr int32_t CELL_ITEM = 0x200000;
+constexpr int32_t CELL_BREAK = 0x400000;
+constexpr int32_t CELL_TYPE_SHIFT = 24;  // enemy kind or item type, a signed byte
 
 // Tiles the game gives a meaning to; every other tile is scenery.
-enum : int {
-  TILE_EMPTY = 0,
-  TILE_TORCH = 1,
-  TILE_WARP_DOOR_OPEN = 3,
-  TILE_WARP_DOOR_SHUT = 6,
-  TILE_CHECKPOINT = 7,
-  TILE_BREAKABLE_FIRST = 8,
-  TILE_BREAKABLE_LAST = 55,
-  TILE_KEY_LOW = 36,   // keys of kinds 0..3: tiles 36..39
-  TILE_KEY_HIGH = 44,  // keys of kinds 4..6: tiles 44..46
-  TILE_RUBBLE_OPEN_TOP = 47,
-  TILE_DOOR_OPEN = 48,
-  TILE_RUBBLE_WALL_LEFT = 49,
-  TILE_RUBBLE = 50,
-  TILE_RUBBLE_WALL_RIGHT = 51,
-  TILE_DOOR_LOCKED = 56,  // doors of key kinds 0..6: tiles 56..62
-  TILE_EXIT = 63,
-};
+constexpr int TILE_EMPTY = 0;
+constexpr int TILE_TORCH = 1;
+constexpr int TILE_WARP_DOOR_OPEN = 3;
+constexpr int TILE_WARP_DOOR_SHUT = 6;
+constexpr int TILE_CHECKPOINT = 7;
+constexpr int TILE_BREAKABLE_FIRST = 8;
+constexpr int TILE_BREAKABLE_LAST = 55;
+constexpr int TILE_KEY_LOW = 36;   // keys of kinds 0..3: tiles 36..39
+constexpr int TILE_KEY_HIGH = 44;  // keys of kinds 4..6: tiles 44..46
+constexpr int TILE_RUBBLE_OPEN_TOP = 47;
+constexpr int TILE_DOOR_OPEN = 48;
+constexpr int TILE_RUBBLE_WALL_LEFT = 49;
+constexpr int TILE_RUBBLE = 50;
+constexpr int TILE_RUBBLE_WALL_RIGHT = 51;
+constexpr int TILE_DOOR_LOCKED = 56;  // doors of key kinds 0..6: tiles 56..62
+constexpr int TILE_EXIT = 63;
 
 extern int32_t liveMap[MAP_RECORD_INTS];
 extern int32_t checkpointMap[MAP_RECORD_INTS];
