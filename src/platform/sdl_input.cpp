@@ -95,6 +95,13 @@ void SdlInput::handleEvent(const SDL_Event& e) {
           p = Pad{};
         }
       }
+      // A pad that found no free slot earlier takes the one just freed.
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        SDL_Event added{};
+        added.type = SDL_JOYDEVICEADDED;
+        added.jdevice.which = i;
+        handleEvent(added);
+      }
       return;
     case SDL_MOUSEMOTION:
       mouseX_ = e.motion.x;
@@ -107,6 +114,8 @@ void SdlInput::handleEvent(const SDL_Event& e) {
       return;
     case SDL_MOUSEBUTTONUP:
       mouseButtons_ &= ~MouseBit(e.button.button);
+      mouseX_ = e.button.x;
+      mouseY_ = e.button.y;
       return;
     default:
       return;
