@@ -21,6 +21,7 @@ using Painter = std::function<void(Canvas&, const Ctx&)>;
 struct Registry {
   std::map<int, Painter> sprites;  // by sprite id (glyph cells included)
   std::map<int, Painter> tiles;    // by tile number 0..127
+  Painter loading;                 // the whole loading-picture sheet
 };
 
 // Text art from content/sprites, placed at its offset and scale.

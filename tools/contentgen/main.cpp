@@ -50,6 +50,12 @@ bool isTile(int id) { return id >= TILE_FIRST_ID && id < TILE_FIRST_ID + 2 * TIL
 // of them), then glyphs and table records in the loader's order.
 Sheet paintSheet(int sheet, const Registry& reg, const Ctx& ctx, std::vector<int>& unpainted) {
   Sheet out(SheetSizeTable[sheet].width, SheetSizeTable[sheet].height);
+  if (sheet == SHEET_LOADING) {
+    Canvas canvas(out.w, out.h);
+    if (reg.loading) reg.loading(canvas, ctx);
+    place(out, canvas, 0, 0, out.w, out.h);
+    return out;
+  }
   std::vector<Cell> cells = allCells();
   std::vector<Cell> ordered;
   for (const Cell& c : cells)
