@@ -42,3 +42,14 @@ void registerBackgrounds(Registry& r);
 inline Col kOutline() { return rgb(16, 10, 24); }
 
 }  // namespace cg
+
+namespace cg {
+// Keys of kinds 0..6: the colour and the bow shape both tell them apart.
+// Shared by the HUD icons, the key tiles and the locks on the doors.
+Col keyColour(int kind);
+Col keyShade(int kind);
+void drawKey(Canvas& c, float cx, float cy, float s, int kind, float angle);
+void drawKeyBow(Canvas& c, float cx, float cy, float r, int kind);
+// A gem body (also the HUD and result-screen icon, scaled).
+void drawGem(Canvas& c, float cx, float cy, float r, Col light, Col mid, Col dark);
+}  // namespace cg
