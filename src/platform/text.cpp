@@ -75,7 +75,7 @@ FT_Face currentFace() {
   return face;
 }
 
-// Decodes one UTF-8 sequence; malformed bytes are skipped one at a time.
+// Decodes one UTF-8 sequence; a malformed one gives 0 and is skipped.
 uint32_t nextCodepoint(const unsigned char*& p) {
   const unsigned char c = *p++;
   if (c < 0x80) return c;
@@ -91,10 +91,10 @@ uint32_t nextCodepoint(const unsigned char*& p) {
     extra = 3;
     cp = c & 0x07u;
   } else {
-    return 0xFFFD;
+    return 0;
   }
   for (int i = 0; i < extra; ++i) {
-    if ((*p & 0xC0) != 0x80) return 0xFFFD;  // stops at the terminating zero too
+    if ((*p & 0xC0) != 0x80) return 0;  // stops at the terminating zero too
     cp = (cp << 6) | (*p++ & 0x3Fu);
   }
   return cp;
@@ -228,7 +228,7 @@ int KitDrawText(int x, int y, const char* text, int colour, int edgeColour) {
       ++lines;
       continue;
     }
-    if (cp == '\r') continue;
+    if (cp == '\r' || cp == 0) continue;
     const Glyph* g = glyphFor(f, cp, antialiased);
     placed.push_back({g, penX + g->left, penY + ascent - g->top});
     penX += g->advance;

@@ -1,0 +1,330 @@
+// The rasterizer: blend arithmetic, primitives drawn once per pixel, the
+// rotated draw, far-off clipping, shared cuts, colour key and capture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "platform/kit_internal.h"
+#include "support/headless_fixture.h"
+#include "platform/test_images.h"
+
+namespace {
+
+class RasterTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    InitKit();
+    clear(0);
+  }
+  void clear(uint32_t rgb) { std::fill(frame(), frame() + 640 * 480, rgb); }
+  uint32_t* frame() { return kit::backBuffer(); }
+  uint32_t at(int x, int y) { return frame()[y * 640 + x]; }
+  std::vector<uint32_t> snapshot() { return std::vector<uint32_t>(frame(), frame() + 640 * 480); }
+  int countNonZero() { return static_cast<int>(std::count_if(frame(), frame() + 640 * 480, [](uint32_t p) { return p != 0; })); }
+};
+
+struct BlendCase {
+  int mode, parameter;
+  int tr, tg, tb;
+  uint32_t src;  // 0xAARRGGBB image pixel
+  uint32_t dst;  // screen pixel before
+  uint32_t expected;
+};
+
+TEST_F(RasterTest, BlendTableImagesAndPrimitives) {
+  const BlendCase cases[] = {
+      // Plain copy; the parameter does not matter, transparency does.
+      {BLEND_NONE, 255, 255, 255, 255, 0xFF102030, 0x405060, 0x102030},
+      {BLEND_NONE, 0, 255, 255, 255, 0xFF102030, 0x405060, 0x102030},
+      {BLEND_NONE, 255, 255, 255, 255, 0x00102030, 0x405060, 0x405060},
+      // Alpha: round(s*w/255 + d*(255-w)/255).
+      {BLEND_ALPHA, 128, 255, 255, 255, 0xFFC86400, 0x0064C8, 0x646464},
+      {BLEND_ALPHA, 63, 255, 255, 255, 0xFFFFFFFF, 0x000000, 0x3F3F3F},
+      {BLEND_ALPHA, 0, 255, 255, 255, 0xFFFFFFFF, 0x123456, 0x123456},
+      // The image's own alpha times the parameter: round(128*128/255) = 64.
+      {BLEND_ALPHA, 128, 255, 255, 255, 0x80FFFFFF, 0x000000, 0x404040},
+      // Additive saturates, subtractive floors.
+      {BLEND_ADD, 128, 255, 255, 255, 0xFFC86432, 0x64C8FA, 0xC8FAFF},
+      {BLEND_ADD, 255, 255, 255, 255, 0x00FFFFFF, 0x101010, 0x101010},
+      {BLEND_SUB, 255, 255, 255, 255, 0xFF3264C8, 0x6432FA, 0x320032},
+      {BLEND_SUB, 128, 255, 255, 255, 0xFFFFFFFF, 0x808080, 0x000000},
+      // Tint multiplies the source per channel.
+      {BLEND_NONE, 255, 128, 255, 0, 0xFFFFFFFF, 0x000000, 0x80FF00},
+      {BLEND_ALPHA, 255, 255, 0, 255, 0xFF0A141E, 0x777777, 0x0A001E},
+      {BLEND_ADD, 255, 63, 63, 95, 0xFFFFFFFF, 0x010203, 0x404162},
+  };
+  int handle = 0;
+  for (const BlendCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " param " << c.parameter << " src " << std::hex << c.src
+                                    << " dst " << c.dst);
+    handle = testimg::loadBmp32(1, 1, {c.src});
+    ASSERT_GT(handle, 0);
+    KitSetBlend(c.mode, c.parameter);
+    KitSetTint(c.tr, c.tg, c.tb);
+    frame()[0] = c.dst;
+    ASSERT_EQ(KitDrawImage(0, 0, handle, 1), 0);
+    EXPECT_EQ(frame()[0], c.expected);
+    // An opaque source through a primitive gives the same result.
+    if ((c.src >> 24) == 255) {
+      frame()[0] = c.dst;
+      KitDrawRect(0, 0, 1, 1, static_cast<int>(c.src & 0xFFFFFF), 1);
+      EXPECT_EQ(frame()[0], c.expected) << "rectangle";
+    }
+  }
+  KitSetTint(255, 255, 255);
+  // The parameter is clamped.
+  KitSetBlend(BLEND_ALPHA, 300);
+  frame()[0] = 0;
+  KitDrawRect(0, 0, 1, 1, KitMakeColour(255, 255, 255), 1);
+  EXPECT_EQ(frame()[0], 0xFFFFFFu);
+  EXPECT_EQ(KitMakeColour(0, 0, 0), 0);
+  EXPECT_EQ(KitMakeColour(63, 0, 127), 0x3F007F);
+}
+
+TEST_F(RasterTest, OutlinesBlendEachPixelOnce) {
+  KitSetBlend(BLEND_ALPHA, 63);
+  const int white = KitMakeColour(255, 255, 255);
+  struct R {
+    int x1, y1, x2, y2;
+  };
+  for (R r : {R{10, 20, 30, 25}, R{5, 5, 6, 40}, R{50, 7, 90, 8}, R{100, 100, 101, 101}, R{200, 200, 202, 202}}) {
+    clear(0);
+    KitDrawRect(r.x1, r.y1, r.x2, r.y2, white, 0);
+    const int w = r.x2 - r.x1, h = r.y2 - r.y1;
+    int expectedCount = (w == 1 || h == 1) ? w * h : 2 * w + 2 * h - 4;
+    EXPECT_EQ(countNonZero(), expectedCount) << r.x1 << "," << r.y1;
+    for (int y = r.y1; y < r.y2; ++y)
+      for (int x = r.x1; x < r.x2; ++x) {
+        const bool edge = x == r.x1 || x == r.x2 - 1 || y == r.y1 || y == r.y2 - 1;
+        EXPECT_EQ(at(x, y), edge ? 0x3F3F3Fu : 0u) << x << "," << y;
+      }
+  }
+  // Reversed corners give the same rectangle; an empty one draws nothing.
+  clear(0);
+  KitDrawRect(30, 25, 10, 20, white, 1);
+  EXPECT_EQ(countNonZero(), 100);
+  clear(0);
+  KitDrawRect(10, 10, 10, 50, white, 1);
+  EXPECT_EQ(countNonZero(), 0);
+
+  for (int fill : {0, 1}) {
+    for (int radius : {0, 1, 5, 17}) {
+      clear(0);
+      KitDrawCircle(320, 240, radius, white, fill);
+      int n = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+          if (!at(x, y)) continue;
+          ++n;
+          ASSERT_EQ(at(x, y), 0x3F3F3Fu) << "radius " << radius << " at " << x << "," << y;
+          // Symmetric in both axes and within the radius.
+          EXPECT_NE(at(640 - x, y), 0u);
+          EXPECT_NE(at(x, 480 - y), 0u);
+          const int dx = x - 320, dy = y - 240;
+          EXPECT_LE(dx * dx + dy * dy, radius * radius + radius);
+          if (!fill && radius > 0) {
+            EXPECT_GT(dx * dx + dy * dy, (radius - 1) * (radius - 1) + radius - 1);
+          }
+        }
+      EXPECT_NE(at(320 + radius, 240), 0u);
+      EXPECT_NE(at(320, 240 - radius), 0u);
+      if (radius == 0) {
+        EXPECT_EQ(n, 1);
+      }
+      if (fill && radius > 0) {
+        EXPECT_NE(at(320 + radius - 1, 240 + 1), 0u);
+      }
+      if (!fill && radius > 2) {
+        EXPECT_EQ(at(320, 240), 0u);
+      }
+    }
+  }
+  clear(0);
+  KitDrawCircle(320, 240, -1, white, 1);
+  EXPECT_EQ(countNonZero(), 0);
+
+  // A line blends each pixel once and includes both ends.
+  clear(0);
+  KitDrawLine(10, 10, 20, 15, white);
+  EXPECT_EQ(countNonZero(), 11);
+  EXPECT_EQ(at(10, 10), 0x3F3F3Fu);
+  EXPECT_EQ(at(20, 15), 0x3F3F3Fu);
+  clear(0);
+  KitDrawLine(5, 40, 5, 0, white);
+  EXPECT_EQ(countNonZero(), 41);
+}
+
+// A picture with every pixel different, a transparent corner and odd sizes.
+std::vector<uint32_t> Pattern(int w, int h) {
+  std::vector<uint32_t> px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      px.push_back((x == 0 && y == 0) ? 0u : 0xFF000000u | static_cast<uint32_t>((x * 7) << 16 | (y * 5) << 8 | 0x40));
+  return px;
+}
+
+TEST_F(RasterTest, RotatedDrawAtScaleOneIsThePlainDraw) {
+  struct Case {
+    int w, h, cx, cy;
+  };
+  for (Case c : {Case{7, 5, 100, 80}, Case{8, 6, 320, 240}, Case{33, 20, 2, 3}, Case{16, 16, 637, 478}}) {
+    const int img = testimg::loadBmp32(c.w, c.h, Pattern(c.w, c.h));
+    ASSERT_GT(img, 0);
+    for (int mirror : {0, 1}) {
+      clear(0x111111);
+      if (mirror)
+        KitDrawImageMirrored(c.cx - c.w / 2, c.cy - c.h / 2, img, 1);
+      else
+        KitDrawImage(c.cx - c.w / 2, c.cy - c.h / 2, img, 1);
+      const auto plain = snapshot();
+      clear(0x111111);
+      KitDrawImageRotated(c.cx, c.cy, 1.0, 0.0, img, 1, mirror);
+      EXPECT_TRUE(plain == snapshot()) << c.w << "x" << c.h << " mirror " << mirror;
+    }
+  }
+}
+
+TEST_F(RasterTest, RotatedDrawTurnsClockwiseAndRejectsBadScales) {
+  std::vector<uint32_t> px(16, 0xFF202020u);
+  px[1 * 4 + 3] = 0xFFFF0000u;  // right of the centre, a little above
+  const int img = testimg::loadBmp32(4, 4, px);
+  KitDrawImageRotated(100, 100, 1.0, std::numbers::pi / 2, img, 1, 0);
+  // (1.5, -0.5) from the centre turns to (0.5, 1.5): source pixel (2, 3).
+  EXPECT_EQ(at(98 + 2, 98 + 3), 0xFF0000u);
+  EXPECT_EQ(at(98 + 3, 98 + 1), 0x202020u);
+  // Scale 2 doubles the picture about its centre.
+  clear(0);
+  KitDrawImageRotated(300, 300, 2.0, 0.0, img, 1, 0);
+  EXPECT_EQ(at(302, 298), 0xFF0000u);
+  EXPECT_EQ(at(303, 299), 0xFF0000u);
+  EXPECT_EQ(at(301, 298), 0x202020u);
+  EXPECT_EQ(at(296, 296), 0x202020u);
+  EXPECT_EQ(at(295, 296), 0u);
+  EXPECT_EQ(at(304, 296), 0u);
+  const double bad[] = {0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), 1e-300};
+  for (double s : bad) {
+    clear(0);
+    EXPECT_EQ(KitDrawImageRotated(320, 240, s, 0.3, img, 1, 0), 0);
+    EXPECT_EQ(countNonZero(), 0) << s;
+  }
+  clear(0);
+  KitDrawImageRotated(320, 240, 1.0, std::numeric_limits<double>::quiet_NaN(), img, 1, 0);
+  EXPECT_EQ(countNonZero(), 0);
+  EXPECT_EQ(KitDrawImageRotated(0, 0, 1.0, 0.0, 999999, 1, 0), -1);
+}
+
+TEST_F(RasterTest, FarOffDrawsClipWithoutOverflow) {
+  const int img = testimg::loadBmp32(8, 8, Pattern(8, 8));
+  const int white = KitMakeColour(255, 255, 255);
+  const int big = INT_MAX, small = INT_MIN;
+  // Nothing visible.
+  KitDrawImage(big - 3, big - 3, img, 1);
+  KitDrawImage(small, small, img, 1);
+  KitDrawImageMirrored(big, 0, img, 1);
+  KitDrawImageRotated(small, big, 3.0, 1.0, img, 1, 0);
+  KitDrawImageRotated(big, 240, 3.0, 0.5, img, 1, 0);
+  KitDrawRect(small, small, small + 10, small + 10, white, 1);
+  KitDrawRect(small, small, big, big, white, 0);
+  KitDrawCircle(big, big, 100, white, 1);
+  KitDrawCircle(small, 240, big, white, 0);
+  KitDrawLine(small, small, small + 5, big, white);
+  EXPECT_EQ(countNonZero(), 0);
+  // Partly visible: only the on-screen part.
+  KitDrawImage(-7, -7, img, 1);
+  EXPECT_EQ(at(0, 0), 0x312340u);
+  EXPECT_EQ(countNonZero(), 1);
+  clear(0);
+  KitDrawRect(small, small, big, big, white, 1);
+  EXPECT_EQ(countNonZero(), 640 * 480);
+  clear(0);
+  KitDrawLine(small, 240, big, 240, white);
+  EXPECT_EQ(countNonZero(), 640);
+  clear(0);
+  KitDrawCircle(320, 240, big, white, 1);
+  EXPECT_EQ(countNonZero(), 640 * 480);
+}
+
+TEST_F(RasterTest, CutsSharePixelsAndOutliveTheirSource) {
+  KitSetMakeImageAlpha(1);
+  const int src = KitMakeImage(4, 4);
+  ASSERT_GT(src, 0);
+  const int cut = KitCutImage(1, 1, 2, 2, src);
+  ASSERT_GT(cut, 0);
+  EXPECT_NE(cut, src);
+  // Made with alpha, the blank image is transparent.
+  KitDrawImage(0, 0, cut, 1);
+  EXPECT_EQ(countNonZero(), 0);
+  // Writing the source (through a capture) shows in the cut.
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) frame()[y * 640 + x] = static_cast<uint32_t>(0x100000 * (x + 1) + 0x10 * (y + 1));
+  KitCaptureScreen(0, 0, 4, 4, src, 1);
+  clear(0);
+  KitDrawImage(10, 10, cut, 1);
+  EXPECT_EQ(at(10, 10), 0x200020u);
+  EXPECT_EQ(at(11, 11), 0x300030u);
+  EXPECT_EQ(at(12, 12), 0u);
+  EXPECT_EQ(KitDeleteImage(src), 0);
+  EXPECT_EQ(KitDeleteImage(src), -1);
+  EXPECT_EQ(KitDrawImage(0, 0, src, 1), -1);
+  clear(0);
+  EXPECT_EQ(KitDrawImage(10, 10, cut, 1), 0);
+  EXPECT_EQ(at(11, 11), 0x300030u);
+  // A cut of a cut, clipped at the edge; a start at or past the edge fails.
+  const int inner = KitCutImage(1, 1, 50, 50, cut);
+  ASSERT_GT(inner, 0);
+  clear(0);
+  KitDrawImage(0, 0, inner, 1);
+  EXPECT_EQ(countNonZero(), 1);
+  EXPECT_EQ(at(0, 0), 0x300030u);
+  EXPECT_EQ(KitCutImage(2, 0, 1, 1, cut), -1);
+  EXPECT_EQ(KitCutImage(0, 2, 1, 1, cut), -1);
+  EXPECT_EQ(KitCutImage(0, 0, 0, 1, cut), -1);
+  EXPECT_EQ(KitCutImage(0, 0, 1, 1, 0), -1);
+  EXPECT_EQ(KitCutImage(INT_MAX, 0, INT_MAX, 1, cut), -1);
+  EXPECT_GT(KitCutImage(1, 1, INT_MAX, INT_MAX, cut), 0);
+}
+
+TEST_F(RasterTest, ColourKeyAndOpaqueCapture) {
+  const std::vector<uint32_t> px = {0x00FF00, 0xFF0000, 0x00FE00, 0x000000};
+  auto png = testimg::makeRgbPng(2, 2, px);
+  const int before = KitLoadImageFromMemory(png.data(), static_cast<int>(png.size()));
+  KitSetColourKey(0, 255, 0);
+  const int after = KitLoadImageFromMemory(png.data(), static_cast<int>(png.size()));
+  clear(0x0000FF);
+  KitDrawImage(0, 0, before, 1);
+  EXPECT_EQ(at(0, 0), 0x00FF00u);
+  KitDrawImage(10, 0, after, 1);
+  EXPECT_EQ(at(10, 0), 0x0000FFu);  // keyed: left out
+  EXPECT_EQ(at(11, 0), 0xFF0000u);
+  EXPECT_EQ(at(10, 1), 0x00FE00u);  // only the exact key colour
+  EXPECT_EQ(at(11, 1), 0x000000u);
+  // Drawn without transparency the keyed pixel shows its colour.
+  KitDrawImage(20, 0, after, 0);
+  EXPECT_EQ(at(20, 0), 0x00FF00u);
+
+  // A captured green screen stays green when drawn: captures are opaque.
+  clear(0x00FF00);
+  const int cap = KitMakeImage(640, 480);
+  KitCaptureScreen(0, 0, 640, 480, cap, 1);
+  clear(0);
+  KitDrawImage(0, 0, cap, 1);
+  EXPECT_EQ(at(5, 5), 0x00FF00u);
+  EXPECT_EQ(at(639, 479), 0x00FF00u);
+  // A partial capture lands at the image's origin.
+  clear(0);
+  frame()[100 * 640 + 200] = 0xABCDEF;
+  KitCaptureScreen(200, 100, 210, 110, cap, 1);
+  clear(0);
+  KitDrawImage(0, 0, cap, 1);
+  EXPECT_EQ(at(0, 0), 0xABCDEFu);
+  EXPECT_EQ(KitCaptureScreen(0, 0, 640, 480, 777777, 1), -1);
+}
+
+}  // namespace
