@@ -193,6 +193,31 @@ TEST_F(AudioTest, BrokenOrMissingFilesGiveMinusOne) {
   EXPECT_EQ(KitSetSoundVolume(5000, 12345), -1);
 }
 
+TEST_F(AudioTest, DamagedFilesNeverCrash) {
+  // Bytes overwritten all through good files: whatever loads must also play.
+  const std::vector<uint8_t> ogg = OffsetRampOgg(6000);
+  const std::vector<uint8_t> wav = Wav(2, 16, 22050, Ramp(600, 50));
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  int loaded = 0;
+  for (int variant = 0; variant < 120; ++variant) {
+    std::vector<uint8_t> bytes = variant % 3 == 0 ? wav : ogg;
+    const int hits = 1 + static_cast<int>(next() % 8);
+    for (int i = 0; i < hits; ++i) bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+    const int mode = variant % 2 == 0 ? KIT_SOUND_STREAM : KIT_SOUND_DECODE;
+    const int h = Load("damaged" + std::to_string(variant), bytes, mode);
+    if (h < 0) continue;
+    ++loaded;
+    KitPlaySound(h, variant % 4 < 2 ? KIT_PLAY_LOOP : KIT_PLAY_BACKGROUND, 1);
+    Frames(3);
+    KitStopSound(h);
+  }
+  EXPECT_GT(loaded, 0);
+}
+
 TEST_F(AudioTest, ClipPlaysAtItsVolumeThenEnds) {
   const int h = Load("c.wav", testsounds::ConstantWav(1, kRate, 1000, 20000));
   ASSERT_GT(h, 0);

@@ -131,7 +131,7 @@ inline bool WriteFile(const std::filesystem::path& path, const std::vector<uint8
   std::filesystem::create_directories(path.parent_path());
   FILE* f = std::fopen(path.string().c_str(), "wb");
   if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
 }
 
