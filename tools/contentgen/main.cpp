@@ -44,6 +44,11 @@ std::vector<Cell> allCells() {
   return cells;
 }
 
+bool neverDrawn(int id) {
+  return id == 11 || id == 12 || id == 13 || id == 24 || id == 1083 || id == TILE_FIRST_ID + 118 ||
+         id == TILE_FIRST_ID + 126;
+}
+
 bool isTile(int id) { return id >= TILE_FIRST_ID && id < TILE_FIRST_ID + 2 * TILES_PER_SHEET; }
 
 // Paints one sheet: tiles first (the bobber on sheet 12 is painted over two
@@ -185,13 +190,15 @@ int run(int argc, char** argv) {
       ++failures;
     }
   }
-  int missing = 0;
-  for (const auto& list : unpainted) missing += static_cast<int>(list.size());
-  if (missing > 0) {
-    std::string ids;
-    for (const auto& list : unpainted)
-      for (int id : list) ids += " " + std::to_string(id);
-    std::printf("contentgen: left keyed (no painter):%s\n", ids.c_str());
+  // Rectangles the game cuts but never draws, and the two tiles under the
+  // bobber, may stay keyed; anything else without art is a fault.
+  std::string ids;
+  for (const auto& list : unpainted)
+    for (int id : list)
+      if (!neverDrawn(id)) ids += " " + std::to_string(id);
+  if (!ids.empty()) {
+    std::fprintf(stderr, "contentgen: no art for sprite ids:%s\n", ids.c_str());
+    ++failures;
   }
   if (!contact.empty()) writeContactSheet(contact, sheets, font);
   return failures > 0 ? 1 : 0;
