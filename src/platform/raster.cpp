@@ -23,6 +23,14 @@ RasterState state;
 constexpr int W = KIT_SCREEN_W;
 constexpr int H = KIT_SCREEN_H;
 
+// div255 on two channels at once: lanes in bits 0-7 and 16-23 of the result,
+// each lane of x at most 255 * 255 (bits 0-15 and 16-31). The same rounding
+// as div255, channel for channel.
+inline uint32_t div255x2(uint32_t x) {
+  x += 0x00800080u;
+  return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
 // One pixel operation per blend mode, with or without the tint. `argb` is a
 // straight-alpha source pixel; its alpha is the pixel's own opacity (or a
 // glyph's coverage).
@@ -33,28 +41,35 @@ struct PixelOp {
   inline void operator()(uint32_t& d, uint32_t argb) const {
     const uint32_t a = argb >> 24;
     if (a == 0) return;
-    uint32_t r = (argb >> 16) & 255u, g = (argb >> 8) & 255u, b = argb & 255u;
+    uint32_t c = argb & 0xFFFFFFu;
     if constexpr (Tint) {
-      r = mul255(r, tr);
-      g = mul255(g, tg);
-      b = mul255(b, tb);
+      c = (mul255((c >> 16) & 255u, tr) << 16) | (mul255((c >> 8) & 255u, tg) << 8) | mul255(c & 255u, tb);
     }
     const uint32_t w = Mode == BLEND_NONE ? a : mul255(a, p);
     if (w == 0) return;
-    const uint32_t dr = (d >> 16) & 255u, dg = (d >> 8) & 255u, db = d & 255u;
+    // Red and blue travel together, green alone.
+    const uint32_t crb = c & 0x00FF00FFu, cg = (c >> 8) & 255u;
     if constexpr (Mode == BLEND_NONE || Mode == BLEND_ALPHA) {
       if (w == 255) {
-        d = (r << 16) | (g << 8) | b;
+        d = c;
         return;
       }
       const uint32_t iw = 255u - w;
-      d = (div255(dr * iw + r * w) << 16) | (div255(dg * iw + g * w) << 8) | div255(db * iw + b * w);
+      const uint32_t rb = div255x2((d & 0x00FF00FFu) * iw + crb * w);
+      const uint32_t g = div255x2(((d >> 8) & 255u) * iw + cg * w);
+      d = rb | (g << 8);
     } else if constexpr (Mode == BLEND_ADD) {
-      d = (std::min(255u, dr + mul255(r, w)) << 16) | (std::min(255u, dg + mul255(g, w)) << 8) |
-          std::min(255u, db + mul255(b, w));
+      // Lane sums reach at most 510; bit 8 of a lane marks saturation.
+      const uint32_t rb = (d & 0x00FF00FFu) + div255x2(crb * w);
+      const uint32_t g = ((d >> 8) & 255u) + div255x2(cg * w);
+      const uint32_t orb = rb & 0x01000100u, og = g & 0x100u;
+      d = ((rb | (orb - (orb >> 8))) & 0x00FF00FFu) | (((g | (og - (og >> 8))) & 255u) << 8);
     } else {
-      const uint32_t sr = mul255(r, w), sg = mul255(g, w), sb = mul255(b, w);
-      d = ((dr > sr ? dr - sr : 0u) << 16) | ((dg > sg ? dg - sg : 0u) << 8) | (db > sb ? db - sb : 0u);
+      // Each lane borrows from its own bit 8; a lane that had to borrow is 0.
+      const uint32_t rb = ((d & 0x00FF00FFu) | 0x01000100u) - div255x2(crb * w);
+      const uint32_t g = (((d >> 8) & 255u) | 0x100u) - div255x2(cg * w);
+      const uint32_t krb = rb & 0x01000100u, kg = g & 0x100u;
+      d = (rb & (krb - (krb >> 8)) & 0x00FF00FFu) | ((g & (kg - (kg >> 8)) & 255u) << 8);
     }
   }
 };
