@@ -177,9 +177,9 @@ void paintDiamond(Canvas& c, const Ctx&) {
 
 void paintHeart(Canvas& c, const Ctx&) {
   Path h;
-  h.add(ellipsePts(10.5f, 12, 7.5f, 7.5f));
-  h.add(ellipsePts(21.5f, 12, 7.5f, 7.5f));
-  h.add({Pt{3.4f, 14}, Pt{28.6f, 14}, Pt{16, 29}});
+  h.add(ellipsePts(10.5f, 13, 7.5f, 7.5f));
+  h.add(ellipsePts(21.5f, 13, 7.5f, 7.5f));
+  h.add({Pt{3.4f, 15}, Pt{28.6f, 15}, Pt{16, 30}});
   c.fill(h, radial(11, 10, 18, rgb(255, 150, 160), rgb(200, 20, 50)));
   c.fill(capsule(8, 9, 11, 8, 3, 3), rgb(255, 240, 240));
   c.finish(kOutline());
@@ -219,7 +219,7 @@ void paintPoison(Canvas& c, const Ctx&) {
 
 void paintGoalOrb(Canvas& c, const Ctx&) {
   Path orb;
-  orb.add(ellipsePts(32, 32, 27, 27));
+  orb.add(ellipsePts(32, 34, 27.5f, 27.5f));
   c.fill(orb, radial(24, 22, 38, rgb(255, 255, 255), rgb(120, 80, 220)));
   Path inner;
   inner.add(starPts(32, 33, 15, 6, 4, 0));

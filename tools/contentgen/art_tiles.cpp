@@ -47,7 +47,7 @@ Col material(int env, int x, int y) {
       return c;
     }
     default: {  // sanctum marble with veins
-      float vein = std::fabs(std::sin((x * 0.1f + y * 0.05f) * kTau / 6.4f + v * 6));
+      float vein = std::fabs(std::sin((x + y) * kTau / 64 + v * 6));
       Col c = mix(rgb(214, 206, 232), rgb(246, 244, 252), v);
       if (vein < 0.12f) c = mix(c, rgb(150, 120, 200), 0.6f);
       if (x % 64 == 63 || y % 64 == 63) c = rgb(150, 140, 176);
