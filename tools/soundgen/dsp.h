@@ -70,7 +70,7 @@ struct Osc {
         double p2 = phase - duty;
         if (p2 < 0) p2 += 1.0;
         out -= polyBlep(p2, dt);
-        out += 2.0 * duty - 1.0;  // keep the average at zero for any duty
+        out -= 2.0 * duty - 1.0;  // keep the average at zero for any duty
         break;
       }
       case Wave::Triangle: out = phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase; break;

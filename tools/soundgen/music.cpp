@@ -616,6 +616,14 @@ RenderedMusic renderLoopingTrack(const SourceText& src, double targetLufs, doubl
   const Score sc = parseScore(src);
   RenderedMusic m;
   m.audio = renderScore(sc, true, m.loopSeconds, m.bars);
+  // A constant offset is removed as a whole: a filter would leave a step at
+  // the loop point.
+  for (Buffer* ch : {&m.audio.left, &m.audio.right}) {
+    double mean = 0;
+    for (float s : *ch) mean += s;
+    mean /= static_cast<double>(std::max<size_t>(1, ch->size()));
+    for (float& s : *ch) s = static_cast<float>(s - mean);
+  }
   const double lufs = integratedLoudness({m.audio.left.data(), m.audio.right.data()}, m.audio.left.size(), kRate);
   if (lufs <= -69.0) throw SourceError(src.fileName() + ": the score renders silence");
   const double gain = fromDb(targetLufs - lufs);
@@ -634,9 +642,12 @@ Buffer renderJingle(const SourceText& src, double peakDb) {
   Buffer mono(s.left.size());
   for (size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (s.left[i] + s.right[i]);
   removeDc(mono);
-  trimSilence(mono, -55.0, 0.002, 0.0);
+  trimSilence(mono, -50.0, 0.002, 0.0);
+  // The fanfare may ring on briefly past its last bar, then fades away.
+  const size_t longest = static_cast<size_t>((seconds + 0.7) * kRate);
+  if (mono.size() > longest) mono.resize(longest);
   normalisePeak(mono, peakDb);
-  fadeEdges(mono, 0.002, 0.08);
+  fadeEdges(mono, 0.002, 0.3);
   return mono;
 }
 

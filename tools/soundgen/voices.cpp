@@ -195,10 +195,10 @@ void compress(Buffer& x, double thresholdDb, double ratio) {
 
 void finish(Buffer& x, const Speaker& s) {
   removeDc(x, 70.0);
-  trimSilence(x, -42.0, 0.005, 0.03);
+  trimSilence(x, -40.0, 0.005, 0.03);
   compress(x, -14.0, 2.5);
   addRoom(x, s.room);
-  trimSilence(x, -50.0, 0.005, 0.02);
+  trimSilence(x, -40.0, 0.005, 0.02);
   const double lufs = integratedLoudness({x.data()}, x.size(), kRate);
   if (lufs > -69.0) scale(x, fromDb(s.lufs - lufs));
   limit(x, -1.5, 0.002, 0.06);
