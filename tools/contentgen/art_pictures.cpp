@@ -116,15 +116,15 @@ void paintTitle(Canvas& c, const Ctx& ctx) {
   hills(c, 360, 70, 640, 11, linear(0, 290, rgb(44, 24, 78), 0, 480, rgb(20, 10, 40)));
   castle(c, 500, 400, 1.0f, rgb(18, 8, 34), rgb(255, 196, 100), 16);
   hills(c, 430, 40, 320, 12, solid(rgb(10, 4, 20)));
-  // The heroine on a crag, chain in hand, facing the castle.
+  // The heroine on a crag below the menu, facing the castle.
   Path crag;
-  crag.add({Pt{150, 480}, Pt{190, 350}, Pt{240, 330}, Pt{300, 345}, Pt{340, 480}});
+  crag.add({Pt{40, 480}, Pt{80, 452}, Pt{150, 440}, Pt{220, 450}, Pt{270, 480}});
   c.fill(crag, rgb(8, 4, 16));
-  Canvas hero = heroinePicture(ctx, 256, 3);
-  c.draw(hero, 270 - hero.w() / 2 + 0, 332 - hero.h() + 6, true);
+  Canvas hero = heroinePicture(ctx, 256, 2);
+  c.draw(hero, 150 - hero.w() / 2, 446 - hero.h() + 8, true);
   Canvas logo = lettering(ctx.font, ctx.content.string("game.title", "VELMORA"), 420, 110, rgb(255, 255, 255),
                           rgb(255, 196, 120), 4, 96);
-  c.draw(logo, 200, 236);
+  c.draw(logo, 210, 236);
   Canvas sub = lettering(ctx.font, ctx.content.string("game.subtitle"), 380, 40, rgb(240, 236, 255),
                          rgb(200, 190, 240), 2, 26);
   c.draw(sub, 236, 334);
