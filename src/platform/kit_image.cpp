@@ -48,7 +48,8 @@ void imagesShutdown() {
   images.clear();
   keySet = false;
   keyRgb = 0;
-  resetRasterState();
+  // The blend mode and tint stay as they are: the game's blend cache outlives
+  // the kit, and the two must never disagree.
 }
 
 }  // namespace kit

@@ -154,8 +154,6 @@ int64_t isqrt(int64_t n) {
 
 RasterState& rasterState() { return state; }
 
-void resetRasterState() { state = RasterState{}; }
-
 void blendPixel(uint32_t* dst, uint32_t rgb, uint32_t coverage) {
   const uint32_t argb = (std::min(coverage, 255u) << 24) | (rgb & 0xFFFFFFu);
   withOp([&](auto op) { op(*dst, argb); });

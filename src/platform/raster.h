@@ -33,7 +33,4 @@ void blendPixel(uint32_t* dst, uint32_t rgb, uint32_t coverage);
 // The same colour over a run of n pixels at full coverage.
 void blendSpan(uint32_t* dst, int n, uint32_t rgb);
 
-// Back to the state of a fresh start (no tint, BLEND_NONE).
-void resetRasterState();
-
 }  // namespace kit

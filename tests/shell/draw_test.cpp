@@ -28,6 +28,11 @@ class DrawTest : public HeadlessTest {
     HeadlessTest::SetUp();
     InitKit();
     std::fill(std::begin(SpriteTable), std::end(SpriteTable), 0);
+    // The blend cache and the kit's blend state both outlive a test; start
+    // them agreeing.
+    SetBlend(BLEND_ALPHA, 1);
+    SetBlend(BLEND_NONE, 0);
+    KitSetTint(255, 255, 255);
     for (int id = 128; id < 400; ++id) SpriteTable[id] = testimg::loadBmp32(1, 1, {0xFF000000u | kMark | static_cast<uint32_t>(id)});
     clear();
   }

@@ -51,6 +51,8 @@ class SpritesTest : public HeadlessTest {
     fs::current_path(dir);
     InitKit();
     KitSetMakeImageAlpha(1);
+    KitSetBlend(BLEND_NONE, 255);
+    KitSetTint(255, 255, 255);
     KitSetFontName("ＭＳ ゴシック", 1);
     KitSetFontStyle(KIT_FONT_EDGED);
     textColour = KitMakeColour(255, 255, 255);
