@@ -32,6 +32,38 @@ void writeData(png_structp png, png_bytep data, png_size_t len) {
   buf->bytes.insert(buf->bytes.end(), data, data + len);
 }
 void flushData(png_structp) {}
+
+// Everything libpng needs, prepared before the setjmp so that nothing the
+// error path reads lives in a register.
+struct PngJob {
+  int w = 0, h = 0;
+  bool indexed = false;
+  std::vector<png_color> palette;
+  std::vector<uint8_t> rows;  // w (indexed) or 3 * w bytes per row
+  PngBuffer out;
+};
+
+bool runPng(PngJob* job) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &job->out, writeData, flushData);
+  png_set_compression_level(png, 6);
+  png_set_IHDR(png, info, job->w, job->h, 8, job->indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (job->indexed) png_set_PLTE(png, info, job->palette.data(), static_cast<int>(job->palette.size()));
+  png_write_info(png, info);
+  const size_t stride = static_cast<size_t>(job->w) * (job->indexed ? 1 : 3);
+  for (int y = 0; y < job->h; ++y) png_write_row(png, job->rows.data() + stride * static_cast<size_t>(y));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> encodePng(const Sheet& sheet) {
@@ -40,55 +72,29 @@ std::vector<uint8_t> encodePng(const Sheet& sheet) {
     if (palette.size() > 256) break;
     palette.emplace(c, 0);
   }
-  const bool indexed = palette.size() <= 256;
-  if (indexed) {
+  PngJob job;
+  job.w = sheet.w;
+  job.h = sheet.h;
+  job.indexed = palette.size() <= 256;
+  if (job.indexed) {
     int i = 0;
-    for (auto& [colour, index] : palette) index = i++;
-  }
-
-  PngBuffer out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  std::vector<uint8_t> row(static_cast<size_t>(sheet.w) * 3);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, writeData, flushData);
-  png_set_compression_level(png, 6);
-  if (indexed) {
-    png_set_IHDR(png, info, sheet.w, sheet.h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> entries;
-    for (const auto& [colour, index] : palette)
-      entries.push_back(png_color{static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8),
-                                  static_cast<png_byte>(colour)});
-    png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
-  } else {
-    png_set_IHDR(png, info, sheet.w, sheet.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  }
-  png_write_info(png, info);
-  for (int y = 0; y < sheet.h; ++y) {
-    const uint32_t* src = &sheet.px[static_cast<size_t>(y) * sheet.w];
-    if (indexed) {
-      for (int x = 0; x < sheet.w; ++x) row[x] = static_cast<uint8_t>(palette[src[x]]);
-    } else {
-      for (int x = 0; x < sheet.w; ++x) {
-        row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
-        row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
-        row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
-      }
+    for (auto& [colour, index] : palette) {
+      index = i++;
+      job.palette.push_back(png_color{static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8),
+                                      static_cast<png_byte>(colour)});
     }
-    png_write_row(png, row.data());
+    job.rows.reserve(sheet.px.size());
+    for (uint32_t c : sheet.px) job.rows.push_back(static_cast<uint8_t>(palette[c]));
+  } else {
+    job.rows.reserve(sheet.px.size() * 3);
+    for (uint32_t c : sheet.px) {
+      job.rows.push_back(static_cast<uint8_t>(c >> 16));
+      job.rows.push_back(static_cast<uint8_t>(c >> 8));
+      job.rows.push_back(static_cast<uint8_t>(c));
+    }
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out.bytes;
+  if (!runPng(&job)) return {};
+  return std::move(job.out.bytes);
 }
 
 std::vector<uint8_t> encodeSheetFile(const Sheet& sheet, const uint8_t filler[4]) {
