@@ -61,6 +61,7 @@ TEST_F(FramePacingTest, TimerControlTakesTheSeventeenMillisecondStepOnEveryThird
   Configure(0, 1, 1);
   // Each spin of the busy wait moves the virtual clock 1 ms; a frame that
   // starts right after a present spins ms - 1 times.
+  FramePacing.lastFlipMs = KitMillis(0);
   for (int frame = 0; frame < 62; ++frame) {
     const int spinsBefore = host->spinHints();
     EndFrame();
@@ -90,9 +91,13 @@ TEST_F(FramePacingTest, MeterReadsZeroAfterAResetAndMeasuresAFullWindow) {
     EXPECT_EQ(FramePacing.fps100, 0);
   }
   EndFrame();
+  // The first window starts at the reset, between two blanks, so it reads a
+  // little high; the second is a whole second of blanks.
+  EXPECT_GT(FramePacing.fps100, 5980);
+  EXPECT_EQ(FramePacing.fpsFrames, 0);
+  for (int i = 0; i < 60; ++i) EndFrame();
   EXPECT_GE(FramePacing.fps100, 5980);
   EXPECT_LE(FramePacing.fps100, 6020);
-  EXPECT_EQ(FramePacing.fpsFrames, 0);
 }
 
 TEST_F(FramePacingTest, FpsTickKeepsTheOldValueWhenNoTimePassedAndCountsLateFrames) {
