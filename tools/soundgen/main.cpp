@@ -67,7 +67,7 @@ void buildEffects(const std::string& src, const std::string& game) {
 }
 
 void buildVoices(const std::string& src, const std::string& game) {
-  const std::vector<VoiceClip> clips = renderVoices(loadSource(src + "/voices.txt"));
+  const std::vector<VoiceClip> clips = renderVoices(loadSource(src + "/voices.txt"), src + "/../text/pictures.letters");
   std::set<std::string> expected, given;
   for (const char* f : kVoiceFiles) expected.insert(std::string(f) + ".wav");
   for (const VoiceClip& c : clips) {

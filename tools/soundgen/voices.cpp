@@ -205,9 +205,40 @@ void finish(Buffer& x, const Speaker& s) {
   fadeEdges(x, 0.003, 0.006);
 }
 
+// The words of a lettering picture: "<id> <size> <outline> <text>", where
+// '|' breaks the line on the picture (a pause in speech).
+std::string captionText(const std::string& path, const std::string& id) {
+  std::string text;
+  if (!readTextFile(path, text)) throw SourceError(path + ": cannot read");
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] == '#') continue;
+    std::string fields[3];
+    for (std::string& f : fields) {
+      at = line.find_first_not_of(" \t", at);
+      if (at == std::string::npos) break;
+      const size_t stop = std::min(line.find_first_of(" \t", at), line.size());
+      f = line.substr(at, stop - at);
+      at = stop;
+    }
+    if (fields[0] != id || at == std::string::npos) continue;
+    std::string words = line.substr(std::min(line.size(), line.find_first_not_of(" \t", at)));
+    while (!words.empty() && (words.back() == '\r' || words.back() == ' ')) words.pop_back();
+    for (char& c : words)
+      if (c == '|') c = ' ';
+    if (!words.empty()) return words;
+  }
+  throw SourceError(path + ": no caption " + id);
+}
+
 }  // namespace
 
-std::vector<VoiceClip> renderVoices(const SourceText& src) {
+std::vector<VoiceClip> renderVoices(const SourceText& src, const std::string& letteringPath) {
   std::map<std::string, Speaker> speakers;
   std::vector<Line> lines;
   for (const SourceLine& line : src.lines()) {
@@ -230,7 +261,7 @@ std::vector<VoiceClip> renderVoices(const SourceText& src) {
       speakers[t[1]] = s;
       continue;
     }
-    if (t.size() < 4) src.fail(line, "expected: file speaker say \"text\" | file speaker cry ...");
+    if (t.size() < 4) src.fail(line, "expected: file speaker say \"text\" | caption <id> | cry ...");
     Line l;
     l.file = t[0] + ".wav";
     l.speaker = t[1];
@@ -240,6 +271,13 @@ std::vector<VoiceClip> renderVoices(const SourceText& src) {
     if (t[2] == "say") {
       if (t.size() != 4 || t[3].empty()) src.fail(line, "say takes one quoted line");
       l.text = t[3];
+    } else if (t[2] == "caption") {
+      if (t.size() != 4) src.fail(line, "caption takes a sprite id");
+      try {
+        l.text = captionText(letteringPath, t[3]);
+      } catch (const SourceError& e) {
+        src.fail(line, e.what());
+      }
     } else if (t[2] == "cry") {
       l.cry = true;
       l.dur = src.number(line, 3);

@@ -16,8 +16,10 @@ struct VoiceClip {
   Buffer audio;
 };
 
-// Renders every line of the voice list. Throws SourceError on a bad list
-// and std::runtime_error when the speech synthesiser cannot run.
-std::vector<VoiceClip> renderVoices(const SourceText& list);
+// Renders every line of the voice list. Lines spoken over a picture page
+// ("caption <sprite id>") take their words from the lettering file, so the
+// caption and the voice can never disagree. Throws SourceError on a bad
+// list and std::runtime_error when the speech synthesiser cannot run.
+std::vector<VoiceClip> renderVoices(const SourceText& list, const std::string& letteringPath);
 
 }  // namespace soundgen
