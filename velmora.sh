@@ -13,7 +13,7 @@ JOBS=${JOBS:-$(nproc)}
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libvorbis-dev libogg-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libfreetype-dev
-  fonts-ipafont-gothic fonts-dejavu-core espeak-ng
+  fonts-ipafont-gothic fonts-dejavu-core espeak-ng libespeak-ng-dev
   libgtest-dev libbenchmark-dev
 )
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "actors/slots.h"
 #include "actors/wrap32.h"
 #include "platform/kit.h"
 #include "shell/maths.h"
@@ -11,25 +12,9 @@
 int32_t EffectPool[FX_COLUMNS][FX_SLOTS];
 int fxAllocCursor = FX_FIRST_SLOT;
 
-int FxAlloc() {
-  int start = fxAllocCursor;
-  if (start < FX_FIRST_SLOT || start > FX_LAST_SLOT) start = FX_FIRST_SLOT;
-  int slot = start;
-  do {
-    if (EffectPool[EC_KIND][slot] == 0) {
-      fxAllocCursor = slot;
-      return slot;
-    }
-    slot = slot >= FX_LAST_SLOT ? FX_FIRST_SLOT : slot + 1;
-  } while (slot != start);
-  fxAllocCursor = start;
-  return -1;
-}
+int FxAlloc() { return SlotAlloc(EffectPool[EC_KIND], FX_FIRST_SLOT, FX_LAST_SLOT, &fxAllocCursor); }
 
-void FxFree(int slot) {
-  if (slot < 0 || slot >= FX_SLOTS) return;
-  for (int c = 0; c < FX_COLUMNS; ++c) EffectPool[c][slot] = 0;
-}
+void FxFree(int slot) { SlotFree(&EffectPool[0][0], FX_COLUMNS, FX_SLOTS, slot); }
 
 void FxClearAll() {
   std::memset(EffectPool, 0, sizeof EffectPool);

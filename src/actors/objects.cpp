@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "actors/effects.h"
+#include "actors/slots.h"
 #include "actors/wrap32.h"
 #include "map/map.h"
 #include "platform/kit.h"
@@ -88,25 +89,9 @@ const int32_t KindTemplate[KIND_COUNT][KT_COLUMNS] = {
     {1086, 0, 0, 0, BOSS | NOKB, 64, 112, 4, 160, 2, 32, 80, 0, 0, 0, 50},
 };
 
-int ObjAlloc() {
-  int start = objAllocCursor;
-  if (start < OBJ_FIRST_SLOT || start > OBJ_LAST_SLOT) start = OBJ_FIRST_SLOT;
-  int slot = start;
-  do {
-    if (ObjectTable[OC_KIND][slot] == 0) {
-      objAllocCursor = slot;
-      return slot;
-    }
-    slot = slot >= OBJ_LAST_SLOT ? OBJ_FIRST_SLOT : slot + 1;
-  } while (slot != start);
-  objAllocCursor = start;
-  return -1;
-}
+int ObjAlloc() { return SlotAlloc(ObjectTable[OC_KIND], OBJ_FIRST_SLOT, OBJ_LAST_SLOT, &objAllocCursor); }
 
-void ObjFree(int slot) {
-  if (slot < 0 || slot >= OBJ_SLOTS) return;
-  for (int c = 0; c < OBJ_COLUMNS; ++c) ObjectTable[c][slot] = 0;
-}
+void ObjFree(int slot) { SlotFree(&ObjectTable[0][0], OBJ_COLUMNS, OBJ_SLOTS, slot); }
 
 void ObjClearAll() {
   std::memset(ObjectTable, 0, sizeof ObjectTable);
