@@ -81,21 +81,8 @@ class MapFolderTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    oldDir = std::filesystem::current_path();
-    char tmpl[] = "/tmp/velmora_map_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    UseTempWorkingDir();
     std::filesystem::create_directory(dir / "dat");
-    std::filesystem::current_path(dir);
     testmaps::ResetTables();
   }
-  void TearDown() override {
-    std::filesystem::current_path(oldDir);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    HeadlessTest::TearDown();
-  }
-
-  std::filesystem::path oldDir;
-  std::filesystem::path dir;
 };

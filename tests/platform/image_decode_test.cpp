@@ -18,9 +18,6 @@ class DecodeTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     InitKit();
-    // Blend and tint are kit state that outlives a test.
-    KitSetBlend(BLEND_NONE, 255);
-    KitSetTint(255, 255, 255);
   }
   // Draws the image at (0, 0) over a fill and returns the w x h pixels.
   std::vector<uint32_t> drawn(int handle, int w, int h, uint32_t under = 0x123456) {

@@ -21,9 +21,6 @@ class RasterTest : public HeadlessTest {
     HeadlessTest::SetUp();
     InitKit();
     clear(0);
-    // Blend and tint are kit state that outlives a test.
-    KitSetBlend(BLEND_NONE, 255);
-    KitSetTint(255, 255, 255);
   }
   void clear(uint32_t rgb) { std::fill(frame(), frame() + 640 * 480, rgb); }
   uint32_t* frame() { return kit::backBuffer(); }

@@ -18,9 +18,6 @@ class TextTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     InitKit();
-    // Blend and tint are kit state that outlives a test.
-    KitSetBlend(BLEND_NONE, 255);
-    KitSetTint(255, 255, 255);
     std::fill(kit::backBuffer(), kit::backBuffer() + 640 * 480, kBackground);
     KitSetFontSize(12);
     KitSetFontWeight(3);

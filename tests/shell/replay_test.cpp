@@ -54,11 +54,7 @@ class ReplayTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    oldDir = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "velmora-replay-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    fs::current_path(dir);
+    UseTempWorkingDir();
     std::memset(saveRecord, 0, sizeof saveRecord);
     SaveDefaults();
     replayPlaybackMode = false;
@@ -66,8 +62,6 @@ class ReplayTest : public HeadlessTest {
   }
   void TearDown() override {
     replayPlaybackMode = false;
-    fs::current_path(oldDir);
-    fs::remove_all(dir);
     HeadlessTest::TearDown();
   }
   // One map-loop frame with these keys held.
@@ -88,8 +82,6 @@ class ReplayTest : public HeadlessTest {
     EXPECT_EQ(ReplayBuffer.index, 2);
     EXPECT_FALSE(ReplayBuffer.wrapped);
   }
-
-  fs::path oldDir, dir;
 };
 
 TEST_F(ReplayTest, ResetStartsTheRecordingAtWordThree) {

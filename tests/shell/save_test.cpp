@@ -98,18 +98,9 @@ class SaveTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    oldDir = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "velmora-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    fs::current_path(dir);
+    UseTempWorkingDir();
     std::memset(saveRecord, 0, sizeof saveRecord);
     std::memset(saveScrambleBuffer, 0, sizeof saveScrambleBuffer);
-  }
-  void TearDown() override {
-    fs::current_path(oldDir);
-    fs::remove_all(dir);
-    HeadlessTest::TearDown();
   }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
@@ -117,8 +108,6 @@ class SaveTest : public HeadlessTest {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  fs::path oldDir, dir;
 };
 
 TEST_F(SaveTest, FirstRunAsksAndWritesTheDefaults) {

@@ -43,16 +43,10 @@ class SpritesTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    char tmpl[] = "/tmp/velmora_sheets_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    UseTempWorkingDir();
     fs::create_directories(dir / "dat");
-    oldDir = fs::current_path();
-    fs::current_path(dir);
     InitKit();
     KitSetMakeImageAlpha(1);
-    KitSetBlend(BLEND_NONE, 255);
-    KitSetTint(255, 255, 255);
     KitSetFontName("ＭＳ ゴシック", 1);
     KitSetFontStyle(KIT_FONT_EDGED);
     textColour = KitMakeColour(255, 255, 255);
@@ -64,8 +58,6 @@ class SpritesTest : public HeadlessTest {
   }
   void TearDown() override {
     std::fill(std::begin(SpriteTable), std::end(SpriteTable), 0);
-    fs::current_path(oldDir);
-    fs::remove_all(dir);
     HeadlessTest::TearDown();
   }
   // Writes sheet s as the game ships it: a PNG with the filler in front.
@@ -100,8 +92,6 @@ class SpritesTest : public HeadlessTest {
       EXPECT_EQ(f[vh * 640], 0xFFFFFFu) << "taller than its rectangle";
     }
   }
-
-  fs::path dir, oldDir;
 };
 
 TEST_F(SpritesTest, LoadsEverySheetWithoutTouchingTheFiles) {

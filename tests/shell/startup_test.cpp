@@ -25,20 +25,9 @@ class StartupTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     std::memset(saveRecord, 0, sizeof saveRecord);
-    char pattern[] = "/tmp/velmora-startup-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    HeadlessTest::TearDown();
+    UseTempWorkingDir();
   }
   static bool Exists(const char* name) { return fs::exists(name); }
-
-  fs::path dir_, old_;
 };
 
 TEST_F(StartupTest, FirstRunQuestionChoosesTheWindowModeOrEndsTheProgram) {
