@@ -11,6 +11,7 @@
 #include "actors/objects.h"
 #include "map/map.h"
 #include "map/test_maps.h"
+#include "support/files.h"
 #include "platform/kit.h"
 
 using testmaps::Cell;
@@ -20,15 +21,6 @@ using testmaps::MakeMap;
 
 namespace {
 
-std::vector<uint8_t> ReadFile(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const char* name, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 void PutLE(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
   if (bytes.size() < at + 4) bytes.resize(at + 4);

@@ -16,17 +16,12 @@
 #include "shell/input.h"
 #include "shell/save.h"
 #include "support/headless_fixture.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteWords(const fs::path& p, const std::vector<int32_t>& words) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -18,6 +18,7 @@
 #include "shell/sprites.h"
 #include "shell/startup.h"
 #include "support/headless_fixture.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -29,15 +30,6 @@ uint32_t SheetColour(int sheet, int x, int y) {
   return static_cast<uint32_t>((sheet * 12 + 1) << 16 | (x / 4) << 8 | (y / 4));
 }
 
-std::vector<uint8_t> ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 class SpritesTest : public HeadlessTest {
  protected:
