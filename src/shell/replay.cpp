@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actors/objects.h"
+#include "actors/player.h"
 #include "shell/input.h"
 #include "shell/save.h"
 
@@ -14,11 +16,13 @@
 static_assert(std::endian::native == std::endian::little, "replay files are little-endian");
 
 ReplayBufferT ReplayBuffer;
-bool replayPlaybackMode;
 
 namespace {
 
 const char kReplayFolder[] = "replay";
+
+// The player's mode flag of a run fed from a stored replay or a demo.
+constexpr int kModePlayback = 0x80;
 
 bool MapIndexValid(int mapIndex) { return mapIndex >= 0 && mapIndex < 60; }
 
@@ -66,7 +70,9 @@ void ReplayReset(int mapIndex) {
 
 void ReplayRecordFrame() {
   ReplayAdvance();
-  if (replayPlaybackMode) return;
+  // Playback is known from the player's own mode, so the recorder follows
+  // the run that is really being played.
+  if (PlayerGet(OC_MODE) & kModePlayback) return;
   ReplayBuffer.words[ReplayBuffer.index] = TranslateInput(ReadRawInput());
 }
 

@@ -19,15 +19,11 @@ struct ReplayBufferT {
 };
 extern ReplayBufferT ReplayBuffer;
 
-// Set by the map loop while the player's run plays a stored replay or a demo:
-// the recorder then only advances through the loaded words.
-extern bool replayPlaybackMode;
-
 void ReplayAdvance();
 void ReplayPush(int32_t word);
 void ReplayReset(int mapIndex);
-// Once per map-loop frame: advance, and outside playback store a fresh
-// reading of the devices.
+// Once per map-loop frame: advance, and unless the player's run is a playback
+// (its mode has the playback flag) store a fresh reading of the devices.
 void ReplayRecordFrame();
 int32_t ReplayCurrent();
 // Writes replay/tolrpyNN.rpy (the folder is made when missing). false when

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/objects.h"
 #include "platform/host.h"
 #include "shell/input.h"
 #include "shell/save.h"
@@ -52,12 +53,20 @@ class ReplayTest : public HeadlessTest {
     UseTempWorkingDir();
     std::memset(saveRecord, 0, sizeof saveRecord);
     SaveDefaults();
-    replayPlaybackMode = false;
+    SetPlayerMode(0);
     InitKit();
   }
   void TearDown() override {
-    replayPlaybackMode = false;
+    ObjClearAll();
+    playerSlot = -1;
     HeadlessTest::TearDown();
+  }
+  // A fresh player whose run has these mode flags (0x80: fed from a replay).
+  void SetPlayerMode(int mode) {
+    ObjClearAll();
+    playerSlot = ObjAlloc();
+    ObjectTable[OC_KIND][playerSlot] = OBJ_PLAYER;
+    ObjectTable[OC_MODE][playerSlot] = mode;
   }
   // One map-loop frame with these keys held.
   void Frame(uint32_t raw) {
@@ -92,6 +101,25 @@ TEST_F(ReplayTest, ResetStartsTheRecordingAtWordThree) {
   EXPECT_EQ(ReplayBuffer.index, 3);
   EXPECT_EQ(ReplayBuffer.words[3], IN_JUMP | IN_PAUSE | IN_AUX6);
   EXPECT_EQ(ReplayCurrent(), IN_JUMP | IN_PAUSE | IN_AUX6);
+}
+
+TEST_F(ReplayTest, OnlyAPlaybackRunKeepsTheLoadedWords) {
+  // The player's mode decides: story and time-attack runs record the
+  // devices, a run with the playback flag only steps through the buffer.
+  struct Case {
+    int mode;
+    bool records;
+  };
+  const Case cases[] = {{0x1, true}, {0x2, true}, {0x80, false}, {0x2 | 0x80, false}, {0x1 | 0x80, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetPlayerMode(c.mode);
+    ReplayReset(9);
+    ReplayBuffer.words[3] = 0x44;
+    Frame(0x20);  // X
+    EXPECT_EQ(ReplayBuffer.index, 3);
+    EXPECT_EQ(ReplayCurrent(), c.records ? IN_ATTACK : 0x44);
+  }
 }
 
 TEST_F(ReplayTest, AdvanceWrapsAfterTheLastWord) {
@@ -132,7 +160,7 @@ TEST_F(ReplayTest, HundredFramesSaveAs420BytesAndPlayBack) {
   EXPECT_EQ(ReplayLoad(7), 12345);
   EXPECT_EQ(ReplayBuffer.index, 2);
   EXPECT_FALSE(ReplayBuffer.wrapped);
-  replayPlaybackMode = true;
+  SetPlayerMode(0x2 | 0x80);  // a time-attack run played back
   for (int k = 1; k <= 103; ++k) {
     Frame(0x2FFF);
     int32_t expected = TranslateInput(static_cast<int32_t>(RawOfFrame(k)));
