@@ -186,6 +186,43 @@ TEST_F(ObjectTest, SolidBoxesCountAsWallsInsideTheirEdges) {
   EXPECT_FALSE(ObjSolidAt(300, 300));
 }
 
+TEST_F(ObjectTest, WeaponHitSparksAtTheChainHeadAndSparesTheUnhurtable) {
+  playerSlot = ObjAlloc();
+  ObjectTable[OC_KIND][playerSlot] = OBJ_PLAYER;
+  ObjectTable[OC_X][playerSlot] = 300;
+  ObjectTable[OC_Y][playerSlot] = 400;
+  ObjectTable[OC_WEAPON_X][playerSlot] = -70;
+  ObjectTable[OC_WEAPON_Y][playerSlot] = -40;
+  struct Case {
+    int hp, damage, wantHp;
+  };
+  const Case cases[] = {{8, 3, 5},           {1, 2, -1},          {99999, 4, 99995},
+                        {100000, 4, 100000}, {999999, 1, 999999}, {2000000, 9, 2000000}};
+  for (const Case& c : cases) {
+    FxClearAll();
+    const int slot = ObjSpawn(200, 300, KIND_LOBBER);
+    ObjectTable[OC_HP][slot] = c.hp;
+    int result = -1;
+    EXPECT_EQ(DrawsMadeBy([&] { result = EnemyTakeWeaponHit(slot, c.damage); }), 16 * 4) << c.hp;
+    EXPECT_EQ(result, slot);
+    EXPECT_EQ(ObjectTable[OC_HP][slot], c.wantHp) << c.hp;
+    ASSERT_EQ(testmaps::CountEffects(FX_SPARK), 16) << c.hp;
+    for (int s = FX_FIRST_SLOT; s < FX_FIRST_SLOT + 16; ++s) {
+      EXPECT_EQ(EffectPool[EC_X][s], 230);
+      EXPECT_EQ(EffectPool[EC_Y][s], 360);
+      EXPECT_EQ(EffectPool[EC_GRAPHIC][s], 64);
+      EXPECT_GE(EffectPool[EC_SPEED][s], 640);
+      EXPECT_LE(EffectPool[EC_SPEED][s], 1280);
+    }
+    ObjFree(slot);
+  }
+  // With no room for sparks the hit still lands and still draws 3 per spark.
+  const int slot = ObjSpawn(200, 300, KIND_LOBBER);
+  testmaps::FillEffectPool();
+  EXPECT_EQ(DrawsMadeBy([&] { EnemyTakeWeaponHit(slot, 3); }), 48);
+  EXPECT_EQ(ObjectTable[OC_HP][slot], 5);
+}
+
 // --- the generic bullet -----------------------------------------------------
 
 // Runs the bullet's routine and then raises its age, as the dispatcher does.
