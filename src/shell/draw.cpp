@@ -24,10 +24,8 @@ enum : int {
   DIGITS_LIMIT = 64,
 };
 
-// The image of a sprite id without its mirror flag, or 0 when the id is
-// outside the table.
-int SpriteImage(int id) {
-  const int base = id & ~SPR_MIRROR;
+// The image of a table index, or 0 when the index is outside the table.
+int SpriteImage(int base) {
   if (base < 0 || base >= SPRITE_COUNT) return 0;
   return SpriteTable[base];
 }
@@ -35,7 +33,9 @@ int SpriteImage(int id) {
 }  // namespace
 
 void DrawSprite(int x, int y, int id) {
-  const int image = SpriteImage(id);
+  // Only the low 14 bits index the table: flags above the mirror bit that a
+  // caller leaves on an id do not hide the picture.
+  const int image = SpriteImage(id & SPR_ID_MASK);
   if (image <= 0) return;
   if (id & SPR_MIRROR)
     KitDrawImageMirrored(x, y, image, 1);
@@ -44,7 +44,7 @@ void DrawSprite(int x, int y, int id) {
 }
 
 void DrawSpriteRot(int x, int y, float scale, float angle, int id) {
-  const int image = SpriteImage(id);
+  const int image = SpriteImage(id & ~SPR_MIRROR);
   if (image <= 0) return;
   KitDrawImageRotated(x, y, static_cast<double>(scale), static_cast<double>(angle), image, 1,
                       (id & SPR_MIRROR) ? 1 : 0);

@@ -141,6 +141,11 @@ TEST_F(DrawTest, SpritesMirrorAndBadIdsDrawNothing) {
   DrawSprite(10, 10, 50);
   DrawSprite(20, 10, SPR_MIRROR | 50);
   EXPECT_EQ(glyphs(0, 10), (G{{10, 0xFF}, {11, 0xFF00}, {20, 0xFF00}, {21, 0xFF}}));
+  // The table index is the id's low 14 bits: higher bits are ignored.
+  clear();
+  DrawSprite(10, 12, 0x8000 | 50);
+  DrawSprite(20, 12, 0x8000 | SPR_MIRROR | 50);
+  EXPECT_EQ(glyphs(0, 12), (G{{10, 0xFF}, {11, 0xFF00}, {20, 0xFF00}, {21, 0xFF}}));
   clear();
   SpriteTable[SPR_CAPTURE] = testimg::loadBmp32(1, 1, {0xFF000001u});
   for (int id : {-1, 2049, 0x3FFF, 0x8000 | 5, INT_MIN, int{SPR_MIRROR} | 2049, 0, 4})
