@@ -256,6 +256,37 @@ void MakeStageSprites() {
   SpriteTable[1539] = MakePicture(64, 64, [](int x, int y) { return x > y ? Rgb(30, 160, 60) : 0u; });
 }
 
+// The dark variant of theme 0 starts at camera y 400; the subtractive
+// overlay of themes 2 and 4 only below 400. Probed at one pixel that the far
+// layer (themes 2, 4) and the overlay both cover.
+TEST_F(StageTest, DarkVariantAndOverlayThresholds) {
+  SpriteTable[1807] = MakePicture(800, 700, [](int, int) { return Rgb(200, 200, 200); });
+  SpriteTable[25] = MakePicture(640, 128, [](int, int) { return Rgb(100, 60, 20); });
+  const uint32_t under = 0x461E5Au;  // (70, 30, 90): what the screen held
+  struct Case {
+    int theme, camY;
+    uint32_t want;
+  } const cases[] = {
+      {THEME_PARALLAX, 399, under},       // no sprites of the light variant exist
+      {THEME_PARALLAX, 400, 0x000000u},   // the dark variant's black box
+      {THEME_DARK_SCROLL, 400, 0xC8C8C8u},
+      {THEME_DARK_SCROLL, 401, 0x648CB4u},
+      {THEME_DARK_FIXED, 400, 0xC8C8C8u},
+      {THEME_DARK_FIXED, 401, 0x648CB4u},
+  };
+  for (const Case& c : cases) {
+    testmaps::ResetTables();
+    MakeMap(20, 20, c.theme << 8);
+    liveMap[MF_CAMERA_Y] = c.camY;
+    SetBlend(BLEND_NONE, 255);
+    ResetTint();
+    KitDrawRect(0, 0, 640, 480, KitMakeColour(70, 30, 90), 1);
+    StageDraw(0);
+    KitPresent();
+    EXPECT_EQ(host->lastFrame()[250 * 640 + 10] & 0xFFFFFF, c.want) << "theme " << c.theme << " y " << c.camY;
+  }
+}
+
 // The fixture map: 24 x 14 cells with a floor, walls, torches, a run of
 // tinted cells (the middle ones turn bluish), a lone tinted torch, tinted
 // cells across a row end and a tile beyond the sprite table.
