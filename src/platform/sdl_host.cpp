@@ -41,9 +41,22 @@ class SdlHost : public Host {
     videoUp_ = true;
     settings_ = s;
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (!s.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               KIT_SCREEN_W, KIT_SCREEN_H, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int w = KIT_SCREEN_W, h = KIT_SCREEN_H;
+    SDL_DisplayMode desktop{};
+    if (!s.windowed) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+      // Made at the desktop's size from the start, so that the picture is
+      // scaled right even where nothing resizes the window for us (no window
+      // manager): the display mode itself is never switched.
+      if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        x = 0;
+        y = 0;
+        w = desktop.w;
+        h = desktop.h;
+      }
+    }
+    window_ = SDL_CreateWindow(s.title.c_str(), x, y, w, h, flags);
     if (!window_) return failVideo();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
