@@ -2,10 +2,10 @@
 #include "shell/sound.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/kit.h"
 #include "shell/save.h"
+#include "shell/sound_files.h"
 
 // -1 until loaded: every helper below is then a no-op in the kit.
 int EffectSoundTable[EFFECT_COUNT + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -24,13 +24,8 @@ MusicStateT MusicState = {
 
 namespace {
 
-constexpr int EFFECT_OGG = 22;  // the one effect kept as Ogg Vorbis
 constexpr int FADE_OUT_STEP = -5;
 constexpr int FADE_IN_STEP = 1;
-
-// The last six voices come in pairs from two numbered families.
-const char* const NAMED_VOICE_FILES[6] = {"se/vo_n01.wav", "se/vo_n11.wav", "se/vo_n02.wav",
-                                          "se/vo_n12.wav", "se/vo_n03.wav", "se/vo_n13.wav"};
 
 // Settings come from a file that may be damaged: the products are formed in
 // 64 bits and clamped to the kit's volume range.
@@ -49,28 +44,15 @@ int32_t ClampToInt32(int64_t v) {
 }  // namespace
 
 void LoadSounds() {
-  char name[32];
   KitSetSoundLoadMode(KIT_SOUND_DECODE);
-  for (int n = 1; n <= EFFECT_COUNT; ++n) {
-    std::snprintf(name, sizeof name, n == EFFECT_OGG ? "se/se%02d.ogg" : "se/se%02d.wav", n);
-    EffectSoundTable[n] = KitLoadSound(name);
-  }
-  for (int n = 0; n < VOICE_COUNT; ++n) {
-    if (n <= 18) std::snprintf(name, sizeof name, "se/vo_r%02d.wav", n + 1);
-    else if (n <= 31) std::snprintf(name, sizeof name, "se/vo_s%02d.wav", n - 18);
-    else std::snprintf(name, sizeof name, "%s", NAMED_VOICE_FILES[n - 32]);
-    VoiceSoundTable[n] = KitLoadSound(name);
-  }
+  for (int n = 1; n <= EFFECT_COUNT; ++n) EffectSoundTable[n] = KitLoadSound(EffectFileTable[n]);
+  for (int n = 0; n < VOICE_COUNT; ++n) VoiceSoundTable[n] = KitLoadSound(VoiceFileTable[n]);
   ApplyEffectVolumes();
 }
 
 void LoadMusic() {
-  char name[32];
   KitSetSoundLoadMode(KIT_SOUND_STREAM);
-  for (int n = 0; n < MUSIC_TRACKS; ++n) {
-    std::snprintf(name, sizeof name, "dat/chbgm%d.ogg", n);
-    MusicTrackTable[n] = KitLoadSound(name);
-  }
+  for (int n = 0; n < MUSIC_TRACKS; ++n) MusicTrackTable[n] = KitLoadSound(MusicFileTable[n]);
   MusicSilenceAll();
 }
 

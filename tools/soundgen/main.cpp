@@ -21,6 +21,7 @@
 #include "effects.h"
 #include "loudness.h"
 #include "music.h"
+#include "shell/sound_files.h"
 #include "voices.h"
 
 using namespace soundgen;
@@ -35,41 +36,35 @@ constexpr double kJinglePeakDb = -1.5;  // leaves room for the codec's overshoot
 constexpr float kVorbisQuality = 0.4f;
 constexpr int kSerialBase = 0x564C4D00;  // "VLM" and the file number
 
-const char* const kVoiceFiles[] = {
-    "vo_r01", "vo_r02", "vo_r03", "vo_r04", "vo_r05", "vo_r06", "vo_r07", "vo_r08", "vo_r09", "vo_r10",
-    "vo_r11", "vo_r12", "vo_r13", "vo_r14", "vo_r15", "vo_r16", "vo_r17", "vo_r18", "vo_r19", "vo_s01",
-    "vo_s02", "vo_s03", "vo_s04", "vo_s05", "vo_s06", "vo_s07", "vo_s08", "vo_s09", "vo_s10", "vo_s11",
-    "vo_s12", "vo_s13", "vo_n01", "vo_n11", "vo_n02", "vo_n12", "vo_n03", "vo_n13",
-};
+// A game-folder path without its folder: "se/vo_r01.wav" -> "vo_r01.wav".
+std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-std::string twoDigits(int n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", n);
-  return b;
-}
+// The effect whose source is an Ogg fanfare rather than a synthesised recipe.
+constexpr int kJingleEffect = 22;
 
 void check(bool ok, const std::string& error) {
   if (!ok) throw std::runtime_error(error);
 }
 
 void buildEffects(const std::string& src, const std::string& game) {
-  for (int n = 1; n <= 25; ++n) {
+  for (int n = 1; n <= EFFECT_COUNT; ++n) {
     std::string error;
-    if (n == 22) {
+    const std::string file = EffectFileTable[n];
+    if (n == kJingleEffect) {
       const Buffer jingle = renderJingle(loadSource(src + "/music/jingle.score"), kJinglePeakDb);
-      check(writeOggVorbis(game + "/se/se22.ogg", {&jingle}, kVorbisQuality, kSerialBase + 22, error), error);
+      check(writeOggVorbis(game + "/" + file, {&jingle}, kVorbisQuality, kSerialBase + n, error), error);
       continue;
     }
-    const std::string name = "se" + twoDigits(n);
+    const std::string name = baseName(file).substr(0, baseName(file).rfind('.'));
     const Buffer fx = renderEffect(loadSource(src + "/effects/" + name + ".sfx"), 1000u + static_cast<uint32_t>(n));
-    check(writeWavMono16(game + "/se/" + name + ".wav", fx, error), error);
+    check(writeWavMono16(game + "/" + file, fx, error), error);
   }
 }
 
 void buildVoices(const std::string& src, const std::string& game) {
   const std::vector<VoiceClip> clips = renderVoices(loadSource(src + "/voices.txt"), src + "/../text/pictures.letters");
   std::set<std::string> expected, given;
-  for (const char* f : kVoiceFiles) expected.insert(std::string(f) + ".wav");
+  for (const char* f : VoiceFileTable) expected.insert(baseName(f));
   for (const VoiceClip& c : clips) {
     if (!expected.count(c.file)) throw SourceError(src + "/voices.txt: " + c.file + " is not a voice the game loads");
     given.insert(c.file);
@@ -86,10 +81,10 @@ void buildTrack(const std::string& src, const std::string& game, int track) {
   const RenderedMusic m =
       renderLoopingTrack(loadSource(src + "/music/bgm" + std::to_string(track) + ".score"), kMusicLufs, kMusicCeilingDb);
   std::string error;
-  check(writeOggVorbis(game + "/dat/chbgm" + std::to_string(track) + ".ogg", {&m.audio.left, &m.audio.right},
+  check(writeOggVorbis(game + "/" + MusicFileTable[track], {&m.audio.left, &m.audio.right},
                        kVorbisQuality, kSerialBase + track, error),
         error);
-  std::printf("soundgen: chbgm%d.ogg %d bars, %.1f s\n", track, m.bars, m.loopSeconds);
+  std::printf("soundgen: %s %d bars, %.1f s\n", MusicFileTable[track], m.bars, m.loopSeconds);
 }
 
 }  // namespace
@@ -121,7 +116,7 @@ int main(int argc, char** argv) {
   std::vector<std::thread> workers;
   const unsigned musicJobs = jobs > 1 ? jobs - 1 : 1;
   auto worker = [&]() {
-    for (int t = nextTrack++; t < 9; t = nextTrack++) guarded([&] { buildTrack(src, game, t); });
+    for (int t = nextTrack++; t < MUSIC_TRACKS; t = nextTrack++) guarded([&] { buildTrack(src, game, t); });
   };
   if (jobs > 1)
     for (unsigned i = 0; i < musicJobs; ++i) workers.emplace_back(worker);
