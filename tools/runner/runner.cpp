@@ -1,15 +1,18 @@
 // Runs the game under the headless host: virtual clock, scripted input, no
 // window. How tests, benchmarks and people check the game without a display.
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "platform/headless_host.h"
 #include "platform/kit.h"
@@ -17,24 +20,26 @@
 
 namespace {
 
-void Usage() {
-  std::fprintf(stderr,
+void Usage(std::FILE* out) {
+  std::fprintf(out,
                "usage: tolbrisk-headless [options]\n"
-               "  --dir DIR            run in DIR (default: here if dat/ exists, else the game folder)\n"
+               "  --dir DIR            run in DIR (default: here if dat/ exists, else a scratch folder\n"
+               "                       that sees the game's dat/ and se/, removed afterwards)\n"
                "  --first-run ANSWER   answer to the first-run question: yes, no or cancel (default no)\n"
                "  --input FILE         input script: lines 'FRAME BITS [PAD2 PAD3 PAD4 [MX MY MB]]',\n"
                "                       numbers decimal or 0x hex; each holds from its frame on\n"
-               "  --frames N           end the run after N frames (by closing the window)\n"
-               "  --close-at N         close the window at frame N\n"
+               "  --frames N           stop the run after N frames, wherever the game is\n"
+               "  --close-at N         close the window at frame N (the game notices it at its next pump)\n"
                "  --lose-focus N       the first N pumps see the window inactive\n"
                "  --dump N:FILE.png    write the picture presented at frame N (repeatable)\n"
                "  --dump-last FILE.png write the last picture presented\n"
-               "Frames are counted by presents and vertical-blank waits.\n");
+               "Frames are counted by presents and vertical-blank waits, from 0. File names are\n"
+               "taken relative to the folder the runner was started in.\n");
 }
 
-bool IsDirectory(const char* path) {
+bool IsDirectory(const std::string& path) {
   struct stat st {};
-  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool ParseInt(const std::string& s, long long& out) {
@@ -43,9 +48,21 @@ bool ParseInt(const std::string& s, long long& out) {
   return !s.empty() && end && *end == '\0';
 }
 
+// Every file name on the command line is the caller's: it is made absolute
+// before the runner changes folder.
+std::string FromCaller(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  return ec ? path : (here / path).string();
+}
+
 bool LoadScript(const std::string& path, kit::HeadlessHost& host) {
   std::ifstream in(path);
-  if (!in) return false;
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return false;
+  }
   std::string line;
   int lineNo = 0;
   while (std::getline(in, line)) {
@@ -79,15 +96,104 @@ bool LoadScript(const std::string& path, kit::HeadlessHost& host) {
   return true;
 }
 
+// A fresh folder for a run started where there is no dat/: it sees the game's
+// data through links, and whatever the game writes (settings, replays) stays
+// in it and goes with it.
+std::string MakeScratchFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tolbrisk-run-XXXXXX";
+  if (!mkdtemp(tmpl.data())) {
+    std::perror("tolbrisk-headless: scratch folder");
+    return {};
+  }
+  const std::string game = VELMORA_GAME_DIR;
+  bool ok = symlink((game + "/dat").c_str(), (tmpl + "/dat").c_str()) == 0 &&
+            symlink((game + "/se").c_str(), (tmpl + "/se").c_str()) == 0 && mkdir((tmpl + "/replay").c_str(), 0755) == 0;
+  if (!ok) {
+    std::perror("tolbrisk-headless: scratch folder");
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+    return {};
+  }
+  return tmpl;
+}
+
+// One run: what is asked of it and what it has done so far.
+struct Run {
+  kit::HeadlessHost host;
+  std::map<long long, std::string> dumps;  // frame -> file, made absolute
+  std::string dumpLast;
+  long long stopAt = -1;    // --frames
+  // The frame from which the frame numbers of --frames and --dump count
+  // (a host frame count); 0 counts from the program's start.
+  long long frameOrigin = 0;
+  int presentsSeen = 0;
+  int failures = 0;
+  std::string scratch;  // removed at the end when set
+};
+
+Run* run = nullptr;
+
+long long FrameNumber() { return run->host.frameCount() - run->frameOrigin; }
+
+// Writes the pictures, prints the frame line and cleans up. The exit code.
+int Finish(bool stopped, int result) {
+  Run& r = *run;
+  for (const auto& d : r.dumps) {
+    std::fprintf(stderr, "frame %lld was never presented\n", d.first);
+    ++r.failures;
+  }
+  if (!r.dumpLast.empty() && !kit::HeadlessHost::writePng(r.dumpLast, r.host.lastFrame())) {
+    std::fprintf(stderr, "cannot write %s\n", r.dumpLast.c_str());
+    ++r.failures;
+  }
+  std::printf("frames: %lld (presents %d, vertical blanks %d)\n", FrameNumber(), r.host.presents(),
+              r.host.vblankWaits());
+  if (stopped) {
+    std::printf("stopped\n");
+  } else {
+    if (r.host.relaunchRequested()) std::printf("restart requested\n");
+    std::printf("result: %d\n", result);
+  }
+  std::fflush(stdout);
+  if (!r.scratch.empty()) {
+    std::error_code ec;
+    std::filesystem::current_path("/", ec);
+    std::filesystem::remove_all(r.scratch, ec);  // removes the links, never what they point at
+  }
+  if (r.failures > 0) return 2;
+  if (stopped) return 0;
+  return result & 255;
+}
+
+// After every present and vertical-blank wait: the dumps of this frame, and
+// the stop.
+void OnFrame(kit::HeadlessHost& host) {
+  Run& r = *run;
+  const long long frame = FrameNumber() - 1;  // the frame just ended
+  if (host.presents() != r.presentsSeen) {
+    r.presentsSeen = host.presents();
+    auto it = r.dumps.find(frame);
+    if (it != r.dumps.end()) {
+      if (!kit::HeadlessHost::writePng(it->second, host.lastFrame())) {
+        std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
+        ++r.failures;
+      }
+      r.dumps.erase(it);
+    }
+  }
+  if (r.stopAt >= 0 && frame + 1 >= r.stopAt) std::exit(Finish(true, 0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  static Run state;
+  run = &state;
   std::string dir;
   std::string firstRun = "no";
   std::string input;
-  std::string dumpLast;
-  long long frames = -1, closeAt = -1, loseFocus = 0;
-  std::map<int, std::string> dumps;
+  long long closeAt = -1, loseFocus = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -97,65 +203,58 @@ int main(int argc, char** argv) {
     };
     std::string v;
     long long n = 0;
+    if (a == "--help" || a == "-h") {
+      Usage(stdout);
+      return 0;
+    }
     if (a == "--dir" && value(dir)) continue;
     if (a == "--first-run" && value(firstRun) && (firstRun == "yes" || firstRun == "no" || firstRun == "cancel")) continue;
-    if (a == "--input" && value(input)) continue;
-    if (a == "--frames" && value(v) && ParseInt(v, frames) && frames >= 0) continue;
+    if (a == "--input" && value(input)) {
+      input = FromCaller(input);
+      continue;
+    }
+    if (a == "--frames" && value(v) && ParseInt(v, state.stopAt) && state.stopAt >= 0) continue;
     if (a == "--close-at" && value(v) && ParseInt(v, closeAt) && closeAt >= 0) continue;
     if (a == "--lose-focus" && value(v) && ParseInt(v, loseFocus) && loseFocus >= 0) continue;
-    if (a == "--dump-last" && value(dumpLast)) continue;
+    if (a == "--dump-last" && value(state.dumpLast)) {
+      state.dumpLast = FromCaller(state.dumpLast);
+      continue;
+    }
     if (a == "--dump" && value(v)) {
       const size_t colon = v.find(':');
       if (colon != std::string::npos && ParseInt(v.substr(0, colon), n) && n >= 0 && colon + 1 < v.size()) {
-        dumps[static_cast<int>(n)] = v.substr(colon + 1);
+        state.dumps[n] = FromCaller(v.substr(colon + 1));
         continue;
       }
     }
-    Usage();
+    Usage(stderr);
     return 2;
   }
 
-  if (dir.empty() && !IsDirectory("dat")) dir = VELMORA_GAME_DIR;
+  kit::HeadlessHost& host = state.host;
+  if (!input.empty() && !LoadScript(input, host)) return 2;
+  if (dir.empty() && !IsDirectory("dat")) {
+    state.scratch = MakeScratchFolder();
+    if (state.scratch.empty()) return 2;
+    dir = state.scratch;
+  }
   if (!dir.empty() && chdir(dir.c_str()) != 0) {
     std::perror(dir.c_str());
+    std::error_code ec;
+    if (!state.scratch.empty()) std::filesystem::remove_all(state.scratch, ec);
     return 2;
   }
+  if (state.stopAt == 0) return Finish(true, 0);
 
-  kit::HeadlessHost host;
-  if (!input.empty() && !LoadScript(input, host)) return 2;
   if (firstRun == "yes") host.queueAnswer(kit::MessageAnswer::Yes);
   if (firstRun == "no") host.queueAnswer(kit::MessageAnswer::No);
   if (firstRun == "cancel") host.queueAnswer(kit::MessageAnswer::Cancel);
-  long long end = -1;
-  if (frames >= 0) end = frames;
-  if (closeAt >= 0 && (end < 0 || closeAt < end)) end = closeAt;
-  if (end >= 0) host.closeAtFrame(static_cast<int>(end));
+  if (closeAt >= 0) host.closeAtFrame(static_cast<int>(closeAt));
   if (loseFocus > 0) host.loseFocusForPumps(static_cast<int>(loseFocus));
-  for (const auto& d : dumps) host.keepFrame(d.first);
+  host.onFrame = OnFrame;
 
   kit::setHost(&host);
   const int result = WinMain();
   kit::setHost(nullptr);
-
-  int failures = 0;
-  for (const auto& d : dumps) {
-    auto it = host.keptFrames().find(d.first);
-    if (it == host.keptFrames().end()) {
-      std::fprintf(stderr, "frame %d was never presented\n", d.first);
-      ++failures;
-    } else if (!kit::HeadlessHost::writePng(d.second, it->second)) {
-      std::fprintf(stderr, "cannot write %s\n", d.second.c_str());
-      ++failures;
-    }
-  }
-  if (!dumpLast.empty() && !kit::HeadlessHost::writePng(dumpLast, host.lastFrame())) {
-    std::fprintf(stderr, "cannot write %s\n", dumpLast.c_str());
-    ++failures;
-  }
-  std::printf("frames: %d (presents %d, vertical blanks %d)\n", host.frameCount(), host.presents(),
-              host.vblankWaits());
-  if (host.relaunchRequested()) std::printf("restart requested\n");
-  std::printf("result: %d\n", result);
-  if (failures > 0) return 2;
-  return result;
+  return Finish(false, result);
 }
