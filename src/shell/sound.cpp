@@ -15,6 +15,8 @@ int VoiceSoundTable[VOICE_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 
                                     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 int MusicTrackTable[MUSIC_TRACKS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 
+SoundRecordT SoundRecord;
+
 MusicStateT MusicState = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -41,7 +43,23 @@ int32_t ClampToInt32(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
+void Record(int32_t kind, int32_t id) {
+  SoundRequestT& r = SoundRecord.ring[SoundRecord.total % SOUND_RECORD_SIZE];
+  r.frame = SoundRecord.frame;
+  r.kind = kind;
+  r.id = id;
+  SoundRecord.total += 1;
+}
+
 }  // namespace
+
+void SoundRecordReset() { SoundRecord.total = 0; }
+
+bool SoundRecordGet(uint32_t n, SoundRequestT* out) {
+  if (n >= SoundRecord.total || SoundRecord.total - n > SOUND_RECORD_SIZE) return false;
+  *out = SoundRecord.ring[n % SOUND_RECORD_SIZE];
+  return true;
+}
 
 void LoadSounds() {
   KitSetSoundLoadMode(KIT_SOUND_DECODE);
@@ -66,11 +84,13 @@ void ApplyEffectVolumes() {
 }
 
 void PlayEffect(int n) {
+  Record(SOUND_REQ_EFFECT, n);
   if (n < 1 || n > EFFECT_COUNT) return;
   KitPlaySound(EffectSoundTable[n], KIT_PLAY_BACKGROUND, 1);
 }
 
 void PlayVoice(int n) {
+  Record(SOUND_REQ_VOICE, n);
   if (n < 0 || n >= VOICE_COUNT) return;
   if (saveRecord[SLOT_VOICE_OFF] >= 1) return;
   KitPlaySound(VoiceSoundTable[n], KIT_PLAY_BACKGROUND, 1);
@@ -82,6 +102,7 @@ void StopVoice(int n) {
 }
 
 void MusicPlay(int track) {
+  Record(SOUND_REQ_MUSIC, track);
   // A map file's music byte can hold any value: anything but a real track
   // means no music.
   if (track < 0 || track >= MUSIC_TRACKS) track = -1;

@@ -322,4 +322,41 @@ TEST_F(SoundTest, StartUpVoiceAndLoopingMusicAreHeard) {
   EXPECT_EQ(KitSoundPlaying(Track(0)), 1);
 }
 
+TEST_F(SoundTest, EveryRequestIsRecordedWithItsFrameAsPassed) {
+  // Nothing loaded, voices off: the record still sees every request.
+  saveRecord[SLOT_VOICE_OFF] = 1;
+  SoundRecordReset();
+  SoundRecord.frame = 7;
+  PlayEffect(9);
+  PlayVoice(36);
+  SoundRecord.frame = 8;
+  MusicPlay(-1);
+  PlayEffect(99);
+  const SoundRequestT want[] = {{7, SOUND_REQ_EFFECT, 9},
+                                {7, SOUND_REQ_VOICE, 36},
+                                {8, SOUND_REQ_MUSIC, -1},
+                                {8, SOUND_REQ_EFFECT, 99}};
+  ASSERT_EQ(SoundRecord.total, 4u);
+  for (uint32_t n = 0; n < 4; ++n) {
+    SoundRequestT r{};
+    ASSERT_TRUE(SoundRecordGet(n, &r)) << n;
+    EXPECT_EQ(r.frame, want[n].frame) << n;
+    EXPECT_EQ(r.kind, want[n].kind) << n;
+    EXPECT_EQ(r.id, want[n].id) << n;
+  }
+  SoundRequestT r{};
+  EXPECT_FALSE(SoundRecordGet(4, &r));
+
+  // The ring keeps the newest requests only.
+  for (int i = 0; i < SOUND_RECORD_SIZE; ++i) PlayEffect(i);
+  EXPECT_FALSE(SoundRecordGet(3, &r));
+  ASSERT_TRUE(SoundRecordGet(4, &r));
+  EXPECT_EQ(r.id, 0);
+  ASSERT_TRUE(SoundRecordGet(SOUND_RECORD_SIZE + 3, &r));
+  EXPECT_EQ(r.id, SOUND_RECORD_SIZE - 1);
+  SoundRecordReset();
+  EXPECT_FALSE(SoundRecordGet(0, &r));
+  EXPECT_EQ(SoundRecord.frame, 8);
+}
+
 }  // namespace
