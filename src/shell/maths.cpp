@@ -52,3 +52,9 @@ int AngleCos(int angle, int speed) {
 int AngleSin(int angle, int speed) {
   return static_cast<int>(std::sin(static_cast<double>(angle) * PI_F / 512.0) * speed);
 }
+
+int StepTowardZero(int v) {
+  if (v > 0) return v - 1;
+  if (v < 0) return v + 1;
+  return 0;
+}

@@ -14,6 +14,9 @@ int DistSq(int x1, int y1, int x2, int y2);
 int AngleTo(int x1, int y1, int x2, int y2);  // 0..1023
 int PingPongFrame(int t, int ticksPerFrame);  // 0, 1, 2, 1, ...
 int UnlockTier(int gems);                     // 0..9
+// A speed one step nearer to 0 (+1 when negative, -1 when positive): the
+// friction and braking of the player and the enemies.
+int StepTowardZero(int v);
 
 // Truncating conversions of an angle in 1024 steps (times a speed) to a
 // velocity component, the way every effect and bullet derives it.

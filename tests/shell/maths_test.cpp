@@ -84,4 +84,10 @@ TEST(Maths, AngleVelocityTruncatesTowardZero) {
   EXPECT_EQ(AngleSin(768, 100), -99);
 }
 
+TEST(Maths, StepTowardZeroIsOneStepOfFriction) {
+  const int cases[][2] = {{5, 4}, {1, 0}, {0, 0}, {-1, 0}, {-12, -11}, {INT_MAX, INT_MAX - 1},
+                          {INT_MIN, INT_MIN + 1}};
+  for (const auto& c : cases) EXPECT_EQ(StepTowardZero(c[0]), c[1]) << c[0];
+}
+
 }  // namespace
