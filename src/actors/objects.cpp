@@ -271,29 +271,60 @@ int64_t StepsInRange(int64_t p, int d) {
 
 }  // namespace
 
-int MoveWhileSolid(int* x, int* y, int dx, int dy, int offX, int offY) {
-  const int64_t px = static_cast<int64_t>(*x) + offX;
-  const int64_t py = static_cast<int64_t>(*y) + offY;
+namespace {
+
+bool ProbeHolds(int x, int y, int test) {
+  if ((test & MOVE_WHILE_SOLID) && MapIsSolid(x, y)) return true;
+  if (test & MOVE_WHILE_WALL_OR_FAKE) return (MapCellAt(x, y) & (CELL_WALL | CELL_FAKE)) != 0;
+  return false;
+}
+
+int MoveWhileProbes(int* x, int* y, int dx, int dy, const int (*offsets)[2], int probes, int test) {
   const int64_t width = liveMap[MF_WIDTH];
   const int64_t height = liveMap[MF_HEIGHT];
-  int64_t limit = StepsWhileInside(px, dx, width * MAP_CELL_PX);
-  const int64_t limitY = StepsWhileInside(py, dy, height * MAP_CELL_PX);
-  if (limitY < limit) limit = limitY;
-  const int64_t room[4] = {StepsInRange(*x, dx), StepsInRange(*y, dy), StepsInRange(px, dx),
-                           StepsInRange(py, dy)};
-  for (int64_t r : room) {
+  int64_t px[2] = {0, 0};
+  int64_t py[2] = {0, 0};
+  int64_t limit = INT64_MAX;
+  const auto tighten = [&limit](int64_t r) {
     if (r < limit) limit = r;
+  };
+  tighten(StepsInRange(*x, dx));
+  tighten(StepsInRange(*y, dy));
+  // A probe that has left the map for good holds for ever, and the walk goes
+  // on while any probe holds: every probe bounds the walk.
+  for (int i = 0; i < probes; ++i) {
+    px[i] = static_cast<int64_t>(*x) + offsets[i][0];
+    py[i] = static_cast<int64_t>(*y) + offsets[i][1];
+    tighten(StepsWhileInside(px[i], dx, width * MAP_CELL_PX));
+    tighten(StepsWhileInside(py[i], dy, height * MAP_CELL_PX));
+    tighten(StepsInRange(px[i], dx));
+    tighten(StepsInRange(py[i], dy));
   }
   if (dx == 0 && dy == 0 && limit > 0) limit = 0;
 
   for (int64_t k = 0;; ++k) {
-    const int tx = static_cast<int>(px + k * dx);
-    const int ty = static_cast<int>(py + k * dy);
-    if (!MapIsSolid(tx, ty)) {
+    bool holds = false;
+    for (int i = 0; i < probes && !holds; ++i) {
+      holds = ProbeHolds(static_cast<int>(px[i] + k * dx), static_cast<int>(py[i] + k * dy), test);
+    }
+    if (!holds) {
       *x = static_cast<int>(*x + k * dx);
       *y = static_cast<int>(*y + k * dy);
       return static_cast<int>(k);
     }
     if (k >= limit) return -1;  // *x and *y were never touched
   }
+}
+
+}  // namespace
+
+int MoveWhileSolid(int* x, int* y, int dx, int dy, int offX, int offY, int test) {
+  const int offsets[1][2] = {{offX, offY}};
+  return MoveWhileProbes(x, y, dx, dy, offsets, 1, test);
+}
+
+int MoveWhileSolid(int* x, int* y, int dx, int dy, int offX, int offY, int offX2, int offY2,
+                   int test) {
+  const int offsets[2][2] = {{offX, offY}, {offX2, offY2}};
+  return MoveWhileProbes(x, y, dx, dy, offsets, 2, test);
 }

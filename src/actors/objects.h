@@ -211,10 +211,20 @@ bool PlayerTouchesSquare(int x, int y, int r);
 // damage unless the object's hit points are HP_UNHURT or more. Returns slot.
 int EnemyTakeWeaponHit(int slot, int damage);
 
-// Moves (*x, *y) by (dx, dy) per step for as long as the map is solid at
-// (*x + offX, *y + offY). Outside the map counts as solid, so a walk that can
-// only end there would never stop: the helper sees that coming, puts the
-// point back where it started and returns -1. Otherwise it returns the number
-// of steps taken (0 when the point was free already). On a sound map every
-// walk that stops at all stops exactly where the plain loop would.
-int MoveWhileSolid(int* x, int* y, int dx, int dy, int offX, int offY);
+// What the bounded walk below tests at its probe points.
+constexpr int MOVE_WHILE_SOLID = 0x1;         // MapIsSolid (walls, outside, solid objects)
+constexpr int MOVE_WHILE_WALL_OR_FAKE = 0x2;  // the cell has CELL_WALL or CELL_FAKE
+constexpr int MOVE_WHILE_EITHER = MOVE_WHILE_SOLID | MOVE_WHILE_WALL_OR_FAKE;
+
+// Moves (*x, *y) by (dx, dy) per step for as long as the test holds at the
+// probe point (*x + offX, *y + offY). Outside the map counts as solid (and as
+// a wall cell), so a walk that can only end there would never stop: the
+// helper sees that coming, puts the point back where it started and returns
+// -1. Otherwise it returns the number of steps taken (0 when the point was
+// free already). On a sound map every walk that stops at all stops exactly
+// where the plain loop would.
+int MoveWhileSolid(int* x, int* y, int dx, int dy, int offX, int offY, int test = MOVE_WHILE_SOLID);
+// The same with two probe points: the walk goes on while either of them
+// holds, and stops where both are free.
+int MoveWhileSolid(int* x, int* y, int dx, int dy, int offX, int offY, int offX2, int offY2,
+                   int test = MOVE_WHILE_SOLID);

@@ -402,4 +402,54 @@ TEST_F(ObjectTest, MoveWhileSolidGivesUpWhereThePlainLoopWouldNeverStop) {
   EXPECT_EQ(MoveWhileSolid(&x, &y, 0, -1, 0, 0), -1);
 }
 
+TEST_F(ObjectTest, MoveWhileSolidWithTwoProbesWalksUntilBothAreFree) {
+  // A ceiling of two cells, the right one a row deeper: pushed down under it,
+  // a body with probes 8 px left and right stops once both are below it.
+  Cell(4, 3) = CELL_WALL;
+  Cell(5, 3) = CELL_WALL;
+  Cell(5, 4) = CELL_WALL;
+  int x = 5 * 64 - 4, y = 3 * 64 + 50;
+  EXPECT_EQ(MoveWhileSolid(&x, &y, 0, 1, -8, -48, 8, -48), 5 * 64 + 48 - (3 * 64 + 50));
+  EXPECT_EQ(y, 5 * 64 + 48);
+  // Both probes free from the start: no step; one free is not enough.
+  x = 3 * 64 + 40;
+  y = 3 * 64 + 50;
+  EXPECT_EQ(MoveWhileSolid(&x, &y, 0, 1, -8, -48, 8, -48), 0);
+  EXPECT_EQ(MoveWhileSolid(&x, &y, 0, 1, -8, -48, 40, -48), 4 * 64 - (3 * 64 + 2));
+  // A probe that stays in a wall reaching the map's bottom edge never frees:
+  // the walk gives up and leaves the point alone.
+  for (int row = 0; row < 20; ++row) Cell(12, row) = CELL_WALL;
+  x = 12 * 64 + 4;
+  y = 300;
+  EXPECT_EQ(MoveWhileSolid(&x, &y, 0, 1, -8, -48, 8, -48), -1);
+  EXPECT_EQ(y, 300);
+  EXPECT_EQ(x, 12 * 64 + 4);
+}
+
+TEST_F(ObjectTest, MoveWhileSolidTestsWallsFakesOrBoth) {
+  Cell(2, 5) = CELL_FAKE;
+  Cell(2, 4) = CELL_WALL;
+  ObjSpawn(2 * 64 + 32, 3 * 64 + 32, KIND_TURRET_UP);  // a solid box in row 3
+  struct Case {
+    const char* what;
+    int test, y;
+  };
+  // Lifting from the fake cell: which rows count as blocked decides where
+  // the walk ends.
+  const Case cases[] = {
+      {"solid: a fake cell is open", MOVE_WHILE_SOLID, 5 * 64 + 10},
+      {"wall or fake: the object is open", MOVE_WHILE_WALL_OR_FAKE, 4 * 64 - 1},
+      {"either (the box's top edge is outside it)", MOVE_WHILE_EITHER, 3 * 64},
+  };
+  for (const Case& c : cases) {
+    int x = 2 * 64 + 32, y = 5 * 64 + 10;
+    EXPECT_GE(MoveWhileSolid(&x, &y, 0, -1, 0, 0, c.test), 0) << c.what;
+    EXPECT_EQ(y, c.y) << c.what;
+  }
+  // Outside the map is a wall cell too: the bounded walk gives up there.
+  int x = -200, y = 100;
+  EXPECT_EQ(MoveWhileSolid(&x, &y, -1, 0, 0, 0, MOVE_WHILE_WALL_OR_FAKE), -1);
+  EXPECT_EQ(x, -200);
+}
+
 }  // namespace
