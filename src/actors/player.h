@@ -84,6 +84,32 @@ void PlayerApplyItem(int type);
 // Takes life and knocks the player back.
 void PlayerDamage(int amount);
 
+// The animation table: one sequence per player state, in state order, as a
+// stream of ANIM_TABLE_INTS values. A sequence is ANIM_BEGIN, its loop start,
+// loop length and ticks per frame, its frame records (8 values each, in the
+// order of AnimFrame) and ANIM_END.
+constexpr int ANIM_BEGIN = 0xFFF0;
+constexpr int ANIM_END = 0xFFF1;
+constexpr int ANIM_TABLE_INTS = 508;
+constexpr int ANIM_FRAME_INTS = 8;
+extern const int32_t AnimationTable[ANIM_TABLE_INTS];
+
+// One frame record, relative to the feet point. The pictures face left and
+// are mirrored when she faces right; the hurt box is the same either way.
+struct AnimFrame {
+  int32_t sprite;
+  int32_t dxLeft;   // picture's left edge when facing left
+  int32_t dxRight;  // the same when facing right
+  int32_t dy;       // picture's top edge (2 px more are added when drawn)
+  int32_t hurtX, hurtY, hurtW, hurtH;
+};
+
+// Position of the ANIM_BEGIN of the sequence of the player's stored state
+// (0 for a state outside the table).
+int AnimFindSequence();
+// The frame record that sequence shows at this timer value.
+AnimFrame AnimFrameAt(int timer);
+
 // One frame of the player with this frame's input word; returns the result
 // column as read at the start, replaced by this frame's game over or exit.
 int PlayerUpdate(int32_t input);
