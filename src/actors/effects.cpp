@@ -1,5 +1,5 @@
-// The effect pool: slots and the spawners of sparks, drifting particles and
-// boss tags.
+// The effect pool: slots, the item table, and the spawners of sparks, spark
+// rings, after-images, popups, items, drifting particles and boss tags.
 #include "actors/effects.h"
 
 #include <cstring>
@@ -8,6 +8,19 @@
 #include "actors/wrap32.h"
 #include "platform/kit.h"
 #include "shell/maths.h"
+
+// graphic, foot offset (from the item's y to the point tested for the
+// floor), spare, flags; the end row has graphic -1.
+const int32_t itemTable[ITEM_TYPES + 1][IT_COLUMNS] = {
+    {41, 30, 0, 0},                // ITEM_NONE
+    {39, 30, 0, 0},                // ITEM_GEM
+    {40, 30, 0, 0},                // ITEM_HEART
+    {42, 30, 0, ITEMF_PERMANENT},  // ITEM_DIAMOND
+    {43, 30, 0, 0},                // ITEM_CLOCK
+    {44, 62, 0, ITEMF_NO_EXPIRE},  // ITEM_GOAL (a 64x64 icon)
+    {46, 30, 0, 0},                // ITEM_POISON
+    {-1, 0, 0, 0},
+};
 
 int32_t EffectPool[FX_COLUMNS][FX_SLOTS];
 int fxAllocCursor = FX_FIRST_SLOT;
@@ -46,6 +59,58 @@ void FxSparkBurst(int x, int y, int n, int baseSpeed, int graphic) {
     const int angle = KitRandom(1024);
     FxSpawnSpark(x, y, angle, speed, graphic, scale);
   }
+}
+
+void FxSparkRing(int x, int y, int n, int speed, int verticalSpeed, int graphic, int scale) {
+  for (int i = 0; i < n; ++i) {
+    const int angle = static_cast<int>(static_cast<int64_t>(i) * 1024 / n);
+    const int slot = FxSpawnSpark(x, y, angle, speed, graphic, scale);
+    // The ring is an ellipse: its own speed sets the height.
+    if (slot >= 0) EffectPool[EC_VY][slot] = AngleSin(angle, verticalSpeed);
+  }
+}
+
+bool FxSpawnAfterimage(int x, int y, int angle, int speed, int graphic) {
+  const int slot = FxAlloc();
+  if (slot < 0) return false;
+  EffectPool[EC_KIND][slot] = FX_AFTERIMAGE;
+  EffectPool[EC_X][slot] = x;
+  EffectPool[EC_Y][slot] = y;
+  EffectPool[EC_VX][slot] = AngleCos(angle, speed);
+  EffectPool[EC_VY][slot] = AngleSin(angle, speed);
+  EffectPool[EC_FIXED_X][slot] = WrapMul(x, 256);
+  EffectPool[EC_FIXED_Y][slot] = WrapMul(y, 256);
+  EffectPool[EC_ANGLE][slot] = angle;
+  EffectPool[EC_SPEED][slot] = speed;
+  EffectPool[EC_GRAPHIC][slot] = graphic;
+  return true;
+}
+
+int FxSpawnPopup(int x, int y, int textIndex, int screenSpace) {
+  const int slot = FxAlloc();
+  if (slot < 0) return -1;
+  EffectPool[EC_KIND][slot] = FX_POPUP;
+  EffectPool[EC_X][slot] = x;
+  EffectPool[EC_Y][slot] = y;
+  EffectPool[EC_PARAM][slot] = textIndex | (screenSpace ? FX_SCREEN_SPACE : 0);
+  return slot;
+}
+
+int FxSpawnItem(int x, int y, int type) {
+  // A damaged map's type byte, dropped by the chain, never reads past the
+  // item table.
+  if (type < 0 || type >= ITEM_TYPES) return -1;
+  const int slot = FxAlloc();
+  if (slot < 0) return -1;
+  EffectPool[EC_KIND][slot] = FX_ITEM;
+  EffectPool[EC_X][slot] = x;
+  EffectPool[EC_Y][slot] = y;
+  EffectPool[EC_VY][slot] = 12;
+  EffectPool[EC_PARAM][slot] = type;
+  EffectPool[EC_GRAPHIC][slot] = itemTable[type][IT_GRAPHIC];
+  EffectPool[EC_ORIGIN_X][slot] = x;
+  EffectPool[EC_ORIGIN_Y][slot] = y;
+  return slot;
 }
 
 int FxSpawnDrift(int x, int y, int graphic, int randomise) {
