@@ -10,6 +10,9 @@ constexpr int MAP_MAX_CELLS = 8176;  // width x height never exceeds this
 constexpr int MAP_CELL_PX = 64;
 constexpr int MAP_COUNT = 60;
 constexpr int MAP_FILE_FIRST = 20;  // map index i lives in dat/ch(20 + i).dat
+// The two maps whose camera moves by itself: to the right, and upward.
+constexpr int MAP_SCROLL_RIGHT = 53;
+constexpr int MAP_SCROLL_UP = 55;
 
 // Header ints.
 constexpr int MF_SPARE0 = 0;

@@ -21,9 +21,6 @@ namespace {
 
 const char kReplayFolder[] = "replay";
 
-// The player's mode flag of a run fed from a stored replay or a demo.
-constexpr int kModePlayback = 0x80;
-
 bool MapIndexValid(int mapIndex) { return mapIndex >= 0 && mapIndex < 60; }
 
 // Maps the game really plays: per difficulty, 18 maps (17 on ETUDE) from
@@ -72,7 +69,7 @@ void ReplayRecordFrame() {
   ReplayAdvance();
   // Playback is known from the player's own mode, so the recorder follows
   // the run that is really being played.
-  if (PlayerGet(OC_MODE) & kModePlayback) return;
+  if (PlayerGet(OC_MODE) & MODE_PLAYBACK) return;
   ReplayBuffer.words[ReplayBuffer.index] = TranslateInput(ReadRawInput());
 }
 
