@@ -230,6 +230,41 @@ TEST_F(SheetTest, FeetRestOnTheRowsTheGameDrawsThemAt) {
   }
 }
 
+// Pieces the enemy drawing puts together at fixed offsets must meet there.
+TEST_F(SheetTest, PartsMeetWhereTheEnemyDrawingPutsThem) {
+  auto opaqueAt = [&](int id, int x, int y) {
+    Rect r;
+    EXPECT_TRUE(findRect(id, r));
+    return sheet(r.sheet).opaque(r.x + x, r.y + y);
+  };
+  // Arm boss: the head (x+8, y-118; mirrored x-18) is drawn before the
+  // resting arm (x-19, y-163), inside the arm's picture at columns 27..43
+  // (20..36 mirrored), rows 45..68: the arm must leave that window clear.
+  for (int id : {1030, 1031}) {
+    for (int y = 47; y < 68; ++y)
+      for (int x = 20; x <= 43; ++x) ASSERT_FALSE(opaqueAt(id, x, y)) << "arm " << id << " hides the head at " << x << "," << y;
+    Rect r;
+    ASSERT_TRUE(findRect(id, r));
+    EXPECT_NEAR(lowestRow(sheet(r.sheet), r), 67, 2) << "the arm rests on the body and lands on its lowest row";
+  }
+  // The body (x-64, y-101) reaches up to meet the arm (columns 45..109) and
+  // the head (columns 72..88, or 65..81 mirrored) by row 7.
+  for (int x : {50, 66, 72, 80, 88, 104}) {
+    bool met = false;
+    for (int y = 0; y <= 7; ++y) met = met || opaqueAt(1032, x, y);
+    EXPECT_TRUE(met) << "the arm boss's body is open under column " << x;
+  }
+  // Each head frame reaches down to the body's top (its bottom at body row 7).
+  for (int id = 1064; id <= 1067; ++id) {
+    Rect r;
+    ASSERT_TRUE(findRect(id, r));
+    EXPECT_GE(lowestRow(sheet(r.sheet), r), 20) << "head " << id << " floats above the body";
+  }
+  // The firing walker's shots leave at (x - 16, y - 16): the muzzle at (16, 32).
+  EXPECT_TRUE(opaqueAt(791, 17, 32));
+  EXPECT_FALSE(opaqueAt(791, 12, 32)) << "the gun reaches past the point its shots leave from";
+}
+
 bool asciiOnly(const char* s) {
   for (; *s; ++s)
     if (static_cast<unsigned char>(*s) >= 0x80) return false;

@@ -83,13 +83,16 @@ void armBody(Canvas& c, const Ctx&) {
   legs.add(roundRectPts(30, 140, 30, 46, 8));
   legs.add(roundRectPts(70, 140, 30, 46, 8));
   c.fill(legs, linear(30, 140, rgb(150, 150, 170), 100, 186, rgb(60, 60, 80)));
+  // The torso reaches the picture's top: the arm rests on its shoulders
+  // (columns 45..109) and the head sits in the socket at columns 65..88
+  // (72..88 facing left, 65..81 mirrored), both meeting it at row 6.
   Path torso;
-  torso.add(roundRectPts(14, 34, 104, 112, 24));
-  c.fill(torso, linear(14, 34, rgb(230, 220, 200), 118, 146, rgb(130, 110, 90)));
-  c.fill(Path().add(roundRectPts(92, 8, 30, 30, 8)), rgb(90, 90, 110));  // socket for the head
-  c.fill(Path().add(ellipsePts(40, 77, 13, 13)), rgb(40, 30, 30));       // gun port
+  torso.add(roundRectPts(14, 4, 104, 142, 24));
+  c.fill(torso, linear(14, 4, rgb(230, 220, 200), 118, 146, rgb(130, 110, 90)));
+  c.fill(Path().add(roundRectPts(60, 1, 38, 14, 6)), rgb(90, 90, 110));  // socket for the head
+  c.fill(Path().add(ellipsePts(40, 77, 13, 13)), rgb(40, 30, 30));     // gun port
   c.fill(Path().add(ellipsePts(40, 77, 7, 7)), rgb(255, 120, 40));
-  for (float y : {60.0f, 100.0f, 124.0f}) c.fill(capsule(60, y, 110, y, 3, 3), rgb(120, 100, 80));
+  for (float y : {40.0f, 100.0f, 124.0f}) c.fill(capsule(60, y, 110, y, 3, 3), rgb(120, 100, 80));
   c.finish(kOutline());
 }
 
@@ -103,13 +106,20 @@ void armHead(Canvas& c, int frame) {
 }
 
 void arm(Canvas& c, bool hurt) {
-  Path a;
-  a.add(roundRectPts(8, 4, 26, 40, 10));
-  a.add(ellipsePts(34, 46, 24, 19));
-  c.fill(a, linear(8, 4, hurt ? rgb(255, 200, 200) : rgb(230, 220, 200), 58, 66,
-                   hurt ? rgb(170, 60, 60) : rgb(120, 100, 80)));
-  for (float x : {22.0f, 34.0f, 46.0f}) c.fill(capsule(x, 34, x, 56, 3, 3), rgb(90, 70, 60));
-  if (hurt) c.fill(stroke({Pt{20, 10}, Pt{28, 24}, Pt{22, 32}, Pt{34, 46}}, 2.5f), rgb(30, 10, 10));
+  // A gauntlet that rests over the head like a claw: the back of the hand
+  // on top, fingers reaching down on both sides. Below row 44 columns 19..44
+  // stay open, where the head shows (columns 27..43 facing left, 20..36
+  // mirrored); thrown, it lands on its fingertips (row 67).
+  const Col light = hurt ? rgb(255, 200, 200) : rgb(230, 220, 200);
+  const Col dark = hurt ? rgb(170, 60, 60) : rgb(120, 100, 80);
+  c.fill(Path().add(roundRectPts(20, 0, 24, 16, 6)), linear(20, 0, light, 44, 16, dark));  // wrist
+  Path hand;
+  hand.add(roundRectPts(3, 10, 58, 36, 14));
+  for (float x : {9.0f, 16.0f}) hand.addPath(capsule(x, 36, x - 1, 63, 4, 3.5f));
+  for (float x : {48.0f, 55.0f}) hand.addPath(capsule(x, 36, x + 1, 63, 4, 3.5f));
+  c.fill(hand, linear(3, 10, light, 61, 67, dark));
+  for (float x : {20.0f, 32.0f, 44.0f}) c.fill(capsule(x, 18, x, 30, 3, 3), rgb(90, 70, 60));
+  if (hurt) c.fill(stroke({Pt{22, 12}, Pt{28, 22}, Pt{24, 30}, Pt{36, 40}}, 2.5f), rgb(30, 10, 10));
   c.finish(kOutline());
 }
 
