@@ -1,11 +1,11 @@
 // Cost of drawing one game frame's stage (background theme and tile layer)
 // with the real sheets, per theme.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "bench_sheets.h"
 #include "actors/effects.h"
 #include "actors/objects.h"
 #include "map/map.h"
@@ -16,24 +16,6 @@
 #include "shell/sprites.h"
 
 namespace {
-
-kit::HeadlessHost* host = nullptr;
-
-// Loads the game's sheets once (from the game folder the build made).
-bool Ready() {
-  static bool ready = [] {
-    if (chdir(VELMORA_GAME_DIR) != 0) return false;
-    host = new kit::HeadlessHost();
-    kit::setHost(host);
-    KitSetScreenMode(640, 480, 32, -1);
-    ChangeWindowMode(1);
-    if (KitInit() != 0) return false;
-    KitSetMakeImageAlpha(1);
-    LoadGraphics();
-    return SpriteTable[SPR_TILE0 + 1] > 0;
-  }();
-  return ready;
-}
 
 // A 40 x 30 map: walls along the bottom and sides, platforms, a tinted pool
 // and torches, so every kind of cell the tile layer meets is there.
@@ -59,7 +41,7 @@ void MakeStage(int theme) {
 }
 
 void BM_StageDraw(benchmark::State& state) {
-  if (!Ready()) {
+  if (!BenchSheetsReady()) {
     state.SkipWithError("no game folder with sheets; build the content first");
     return;
   }
