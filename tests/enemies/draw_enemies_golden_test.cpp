@@ -8,22 +8,20 @@
 // and then looked at before it is committed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "actors/objects.h"
 #include "enemies/enemies.h"
 #include "map/map.h"
 #include "map/stage.h"
 #include "map/test_maps.h"
-#include "platform/image_store.h"
 #include "platform/kit.h"
 #include "shell/draw.h"
 #include "shell/sprites.h"
+#include "support/golden.h"
 
 using testmaps::Cell;
 
@@ -316,11 +314,6 @@ class EnemyGolden : public HeadlessTest, public ::testing::WithParamInterface<Sc
   std::filesystem::path oldDir_;
 };
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST_P(EnemyGolden, MatchesThePicture) {
   const Scene& scene = GetParam();
   Camera(0, 0);
@@ -333,27 +326,7 @@ TEST_P(EnemyGolden, MatchesThePicture) {
   KitSeedRandom(37564);
   DrawEnemies();
   KitPresent();
-  const std::vector<uint32_t>& frame = host->lastFrame();
-  ASSERT_EQ(frame.size(), 640u * 480u);
-
-  const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/enemies/fixtures/enemies_" + scene.name + ".png";
-  if (std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr) {
-    ASSERT_TRUE(kit::HeadlessHost::writePng(path, frame));
-    GTEST_SKIP() << "wrote " << path;
-  }
-  const std::vector<uint8_t> bytes = ReadBytes(path);
-  kit::DecodedImage golden;
-  ASSERT_TRUE(kit::decodePng(bytes.data(), bytes.size(), golden)) << path;
-  ASSERT_EQ(golden.width, 640);
-  ASSERT_EQ(golden.height, 480);
-  int differing = 0, first = -1;
-  for (size_t i = 0; i < frame.size(); ++i) {
-    if ((frame[i] & 0xFFFFFF) != (golden.pixels[i] & 0xFFFFFF)) {
-      if (first < 0) first = static_cast<int>(i);
-      ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0) << scene.name << ": first at (" << first % 640 << ", " << first / 640 << ")";
+  EXPECT_TRUE(golden::Matches(host->lastFrame(), golden::Path("enemies", std::string("enemies_") + scene.name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EnemyGolden,
