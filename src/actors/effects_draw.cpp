@@ -1,4 +1,5 @@
-// Drawing the effect pool in its two layers, and the popups' wavy text.
+// Drawing the effect pool in its two layers, the popups' wavy text, and the
+// item icons (which the map editor also draws).
 #include <cmath>
 #include <cstdint>
 
@@ -110,4 +111,14 @@ void FxDrawPopupText(int x, int y, int age, const char* text) {
     DrawSpriteRot(static_cast<int>(pen), WrapAdd(y, wave), scale, 0.0f, SPR_BIG_FONT + p[i]);
     pen += 16;
   }
+}
+
+bool ItemDrawIcon(int x, int y, int offset) {
+  // The offset comes from stored cell bytes (signed): one that does not name
+  // a row of the table is treated like the end row.
+  if (offset < 0 || offset % IT_COLUMNS != 0 || offset / IT_COLUMNS > ITEM_TYPES) return true;
+  const int graphic = itemTable[offset / IT_COLUMNS][IT_GRAPHIC];
+  if (graphic < 0) return true;
+  DrawSprite(x, y, graphic);
+  return false;
 }

@@ -152,4 +152,40 @@ TEST_F(EffectDrawTest, DriftsDrawOneNumberEachInTheirOwnLayer) {
   EXPECT_EQ(DrawsMadeBy([] { FxDrawLayer(2); }), 0) << "a layer no effect belongs to";
 }
 
+TEST_F(EffectDrawTest, ItemIconsByOffset) {
+  struct Case {
+    int offset;
+    bool end;
+    int sprite;  // drawn, or 0
+  } const cases[] = {
+      {0, false, 41}, {4, false, 39}, {12, false, 42}, {20, false, 44}, {24, false, 46},
+      {28, true, 0},  {32, true, 0},  {-4, true, 0},   {2, true, 0},    {-2147483647 - 1, true, 0},
+  };
+  SpriteTable[41] = fakesprites::MakeBox(32, 32, fakesprites::Rgb(10, 10, 10), fakesprites::Rgb(10, 10, 10));
+  for (const Case& c : cases) {
+    SetBlend(BLEND_NONE, 255);
+    KitDrawRect(0, 0, 640, 480, KitMakeColour(7, 7, 7), 1);
+    EXPECT_EQ(ItemDrawIcon(100, 100, c.offset), c.end) << c.offset;
+    KitPresent();
+    int inked = 0;
+    for (uint32_t p : host->lastFrame()) inked += (p & 0xFFFFFF) != 0x070707u;
+    if (c.sprite == 0) {
+      EXPECT_EQ(inked, 0) << c.offset;
+    } else {
+      EXPECT_GT(inked, 0) << c.offset;
+      kit::Image* img = kit::findImage(SpriteTable[c.sprite]);
+      ASSERT_NE(img, nullptr);
+      // The icon's top-left pixel (or the first inked one) lands at (100, 100) onward.
+      bool found = false;
+      for (int y = 0; y < 32 && !found; ++y)
+        for (int x = 0; x < 32 && !found; ++x)
+          if ((img->row(y)[x] >> 24) != 0) {
+            EXPECT_EQ(host->lastFrame()[(100 + y) * 640 + 100 + x] & 0xFFFFFF, img->row(y)[x] & 0xFFFFFF) << c.offset;
+            found = true;
+          }
+      EXPECT_TRUE(found);
+    }
+  }
+}
+
 }  // namespace
