@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "actors/fake_sprites.h"
 #include "actors/hud.h"
@@ -13,6 +14,7 @@
 #include "platform/kit.h"
 #include "shell/draw.h"
 #include "support/golden.h"
+#include "support/sound_requests.h"
 
 namespace {
 
@@ -126,6 +128,31 @@ TEST_F(HudTest, GameOverTimeUpAndAFullKeyRow) {
   s.phase = 2;
   DrawHud(s);
   EXPECT_TRUE(golden::Matches(host->lastFrame(), golden::Path("actors", "hud_game_over")));
+}
+
+// The warning's rhythm: the text and the warning clock during the first
+// half of each period, the tick at its start; none with 31 or more seconds
+// left, none at 0.
+TEST_F(HudTest, WarningRhythmAndTick) {
+  struct Case {
+    int timeLeft, period;
+  } const cases[] = {{31, 0}, {30, 32}, {20, 32}, {16, 32}, {15, 16}, {10, 16}, {6, 16}, {5, 8}, {3, 8}, {1, 8}, {0, 0}};
+  constexpr uint32_t WARNING_CLOCK = 0xFF3C1Eu;
+  for (const Case& c : cases) {
+    for (int age = 0; age < 70; ++age) {
+      HudState s;
+      s.timeLeft = c.timeLeft;
+      s.age = age;
+      SoundRecordReset();
+      DrawHud(s);
+      const bool on = c.period > 0 && age % c.period < c.period / 2;
+      const bool tick = c.period > 0 && age % c.period == 0;
+      EXPECT_EQ(Pixel(214, 12) == WARNING_CLOCK, on) << c.timeLeft << " s, age " << age;
+      EXPECT_EQ(Pixel(224 + 2 + 1, 4 + 3 + 1) == 0xFAFAFAu, on) << "the H of HURRY UP";
+      EXPECT_EQ(sounds::Made(), tick ? std::vector<sounds::Request>{sounds::Fx(23)} : std::vector<sounds::Request>{})
+          << c.timeLeft << " s, age " << age;
+    }
+  }
 }
 
 TEST_F(HudTest, BossPipsByPhase) {
