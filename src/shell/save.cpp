@@ -85,6 +85,14 @@ void CheckLoadedValues() {
   // assignment can capture, or the menus could never be confirmed or left.
   for (int slot = SLOT_KEY_JUMP; slot <= SLOT_KEY_PAUSE; ++slot)
     if ((static_cast<uint32_t>(saveRecord[slot]) & 0xFFF0u) == 0) saveRecord[slot] = DefaultOf(slot);
+  // Nor may two of them share a button: one press would confirm and cancel
+  // at once. The key assignment never stores such rows, so all three go back
+  // to the defaults.
+  const uint32_t jump = static_cast<uint32_t>(saveRecord[SLOT_KEY_JUMP]);
+  const uint32_t attack = static_cast<uint32_t>(saveRecord[SLOT_KEY_ATTACK]);
+  const uint32_t pause = static_cast<uint32_t>(saveRecord[SLOT_KEY_PAUSE]);
+  if ((jump & attack) != 0 || (jump & pause) != 0 || (attack & pause) != 0)
+    for (int slot = SLOT_KEY_JUMP; slot <= SLOT_KEY_PAUSE; ++slot) saveRecord[slot] = DefaultOf(slot);
   for (int e = 0; e < 3; ++e) {
     const int base = e * SLOT_ENTRY_STRIDE;
     for (int letter = 0; letter < 8; ++letter) {

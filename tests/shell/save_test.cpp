@@ -266,7 +266,7 @@ TEST_F(SaveTest, LoadedValuesThatWouldBreakTheGameTakeTheirDefaults) {
       {53, 101, 100},      {53, -5, 0},          {53, 37, 37},        {54, INT_MAX, 100},
       {54, INT_MIN, 0},    {60, 9, 1},           {60, -1, 1},         {60, 8, 8},
       {3, 0, 0x10},        {3, 0x0F, 0x10},      {4, 0x10000, 0x20},  {5, -65536, 0x1000},
-      {5, 0x8001, 0x8001}, {3, 0x2030, 0x2030},  {6, 0, 0},           {16, 26, -1},
+      {5, 0x8001, 0x8001}, {3, 0x2011, 0x2011},  {6, 0, 0},           {16, 26, -1},
       {23, -2, -1},        {43, 1000, -1},       {36, 25, 25},        {38, -1, -1},
       {24, 0x300, 0},      {34, -1, 0},          {44, 0x7FFFFFFF, 0}, {24, 0x213, 0x213},
       {61, -7, -7},        {150, 5, 5},
@@ -281,6 +281,42 @@ TEST_F(SaveTest, LoadedValuesThatWouldBreakTheGameTakeTheirDefaults) {
     std::vector<int32_t> expected = plain;
     expected[static_cast<size_t>(c.slot)] = c.loaded;
     EXPECT_EQ(Record(), expected);
+  }
+}
+
+// Jump, attack and pause that share a button are all three set back: one
+// press must never confirm and cancel at once. A row without a button of its
+// own is mended first, so it can make a shared row too.
+TEST_F(SaveTest, LoadedKeyRowsThatShareAButtonAllTakeTheDefaults) {
+  struct Case {
+    int32_t jump, attack, pause;
+    int32_t wantJump, wantAttack, wantPause;
+  };
+  const Case cases[] = {
+      {0x10, 0x20, 0x1000, 0x10, 0x20, 0x1000},      // the defaults
+      {0x40, 0x80, 0x4000, 0x40, 0x80, 0x4000},      // reassigned, apart
+      {0x2030, 0x80, 0x100, 0x2030, 0x80, 0x100},    // several buttons on one row
+      {0x20, 0x20, 0x1000, 0x10, 0x20, 0x1000},      // jump and attack on X
+      {0x10, 0x40, 0x50, 0x10, 0x20, 0x1000},        // pause overlaps jump and attack
+      {0x2030, 0x80, 0x2000, 0x10, 0x20, 0x1000},    // one shared bit of many
+      {0x30, 0x0F, 0x1000, 0x10, 0x20, 0x1000},      // attack mended to 0x20, then shared
+      {0x11, 0x20, 0x1001, 0x10, 0x20, 0x1000},      // a shared direction bit counts too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.jump << " " << c.attack << " " << c.pause);
+    std::vector<int32_t> plain = SampleRecord();
+    plain[57] = 0;
+    plain[SLOT_KEY_JUMP] = c.jump;
+    plain[SLOT_KEY_ATTACK] = c.attack;
+    plain[SLOT_KEY_PAUSE] = c.pause;
+    plain[SLOT_KEY_AUX1] = 0x10;  // the auxiliary rows may share with anything
+    WriteFile("vkconfig.cfg", WordsToBytes(plain.data(), SAVE_SLOTS));
+    ASSERT_EQ(SaveLoad(), 640);
+    EXPECT_EQ(saveRecord[SLOT_KEY_JUMP], c.wantJump);
+    EXPECT_EQ(saveRecord[SLOT_KEY_ATTACK], c.wantAttack);
+    EXPECT_EQ(saveRecord[SLOT_KEY_PAUSE], c.wantPause);
+    EXPECT_EQ(saveRecord[SLOT_KEY_AUX1], 0x10);
+    EXPECT_EQ(saveRecord[SLOT_KEY_AUX6], 0x1000);
   }
 }
 
