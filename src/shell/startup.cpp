@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/kit.h"
+#include "menus/menus.h"
 #include "platform/winapi.h"
 #include "shell/frame.h"
 #include "shell/save.h"
@@ -58,6 +59,8 @@ int InitWindowAndKit() {
   FramePacing.lastFlipMs = 0;
   lastTickMs = KitMillis(0);
   playStartMs = 0;
+  timeAttackCursorMap = 0;
+  timeAttackCursorDifficulty = 0;
   return 0;
 }
 

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <string>
 
+#include "menus/menus.h"
 #include "platform/kit.h"
 #include "platform/winapi.h"
 #include "shell/save.h"
+#include "shell/sound.h"
 #include "support/headless_fixture.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +93,22 @@ TEST_F(StartupTest, KitFailureShowsItsBoxAndEndsWithoutTheKit) {
   EXPECT_EQ(host->boxes()[1].text, "DirectX初期化に失敗しました");
   EXPECT_EQ(host->boxes()[1].caption, "だめぽ");
   EXPECT_FALSE(host->videoOpen());
+}
+
+// The kit set-up starts the state other screens keep for the whole run: the
+// music, the play clock and the time-attack select's remembered cursor.
+TEST_F(StartupTest, KitSetUpResetsTheRunState) {
+  timeAttackCursorDifficulty = 2;
+  timeAttackCursorMap = 17;
+  MusicState.current = 4;
+  playStartMs = 1234;
+  saveRecord[SLOT_SCREEN_MODE] = 1;
+  ASSERT_EQ(InitWindowAndKit(), 0);
+  EXPECT_EQ(timeAttackCursorDifficulty, 0);
+  EXPECT_EQ(timeAttackCursorMap, 0);
+  EXPECT_EQ(MusicState.current, -1);
+  EXPECT_EQ(playStartMs, 0);
+  EXPECT_EQ(lastTickMs, KitMillis(0));
 }
 
 }  // namespace
