@@ -23,6 +23,7 @@
 #include "shell/sprites.h"
 #include "shell/text_table.h"
 #include "support/headless_fixture.h"
+#include "tileset.h"
 
 namespace {
 
@@ -361,9 +362,17 @@ TEST_F(SheetTest, RepeatedRowsAndFillTilesJoinWithoutSeams) {
     bool across, down;
   };
   std::vector<Repeat> repeats = {{1792, true, false}, {1793, true, true}, {1794, true, false}, {1795, true, false}};
-  for (int env = 0; env < 5; ++env) {
-    repeats.push_back({TILE_FIRST_ID + 64 + 8 * env, true, true});      // solid fill
-    repeats.push_back({TILE_FIRST_ID + 64 + 8 * env + 7, true, true});  // background wall
+  // Every environment's pieces join their neighbours: fills and background
+  // walls both ways, surfaces across, faces down.
+  for (const tiles::Environment& env : tiles::environments) {
+    const std::pair<int, Repeat> pieces[] = {
+        {tiles::ROLE_FILL, {0, true, true}},  {tiles::ROLE_BACKGROUND, {0, true, true}},
+        {tiles::ROLE_TOP, {0, true, false}},  {tiles::ROLE_BOTTOM, {0, true, false}},
+        {tiles::ROLE_PLATFORM, {0, true, false}}, {tiles::ROLE_LEFT, {0, false, true}},
+        {tiles::ROLE_RIGHT, {0, false, true}},
+    };
+    for (auto [role, rep] : pieces)
+      if (env.tile[role] >= 0) repeats.push_back({TILE_FIRST_ID + env.tile[role], rep.across, rep.down});
   }
   for (int t : {110, 113}) repeats.push_back({TILE_FIRST_ID + t, true, true});  // lava and water bodies
   for (const Repeat& rep : repeats) {

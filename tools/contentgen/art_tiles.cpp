@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "art.h"
+#include "tileset.h"
 
 namespace cg {
 namespace {
@@ -71,12 +72,19 @@ void fillMaterial(Canvas& c, int env, float shade = 1) {
     for (int x = 0; x < T; ++x) c.set(x, y, scale(material(env, x, y), shade), 1);
 }
 
-// Edges and caps over a filled block: top, bottom, left, right.
+void cracked(Canvas& c, int env, uint32_t seed);
+
+// The wavy lip of a top surface (grass blades in the garden), periodic in 64.
+int capDepth(int x) {
+  return 8 + static_cast<int>(3 * std::sin(x * kTau / 32) + 2 * std::sin(x * kTau / 16 + 1));
+}
+
+// Edges and caps over a filled block: top, bottom, left, right. Outer
+// corners are rounded off (keyed) where two open sides meet.
 void edges(Canvas& c, int env, bool top, bool bottom, bool left, bool right) {
   if (top) {
     for (int x = 0; x < T; ++x) {
-      // A wavy lip (grass blades in the garden), periodic in 64.
-      int depth = 8 + static_cast<int>(3 * std::sin(x * kTau / 32) + 2 * std::sin(x * kTau / 16 + 1));
+      int depth = capDepth(x);
       for (int y = 0; y < depth; ++y) c.set(x, y, capColour(env, static_cast<float>(y) / depth), 1);
       c.set(x, depth, scale(material(env, x, depth), 0.55f), 1);
     }
@@ -84,49 +92,68 @@ void edges(Canvas& c, int env, bool top, bool bottom, bool left, bool right) {
   if (bottom)
     for (int x = 0; x < T; ++x)
       for (int y = T - 6; y < T; ++y) c.set(x, y, scale(c.colour(x, y), 0.45f + 0.08f * (T - 1 - y)), 1);
+  const int y0 = top ? 10 : 0, y1 = bottom ? T - 8 : T;
   if (left)
-    for (int y = top ? 10 : 0; y < T; ++y) {
+    for (int y = y0; y < y1; ++y) {
       c.set(0, y, rgb(24, 18, 30), 1);
       c.set(1, y, mix(c.colour(1, y), rgb(255, 255, 255), 0.35f), 1);
     }
   if (right)
-    for (int y = top ? 10 : 0; y < T; ++y) {
+    for (int y = y0; y < y1; ++y) {
       c.set(T - 1, y, rgb(24, 18, 30), 1);
       c.set(T - 2, y, scale(c.colour(T - 2, y), 0.6f), 1);
     }
-  if (left && top) {
+  if (left && top)
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 12 - y; ++x) c.set(x, y, Col{}, 0);
-  }
-  if (right && top) {
+  if (right && top)
     for (int y = 0; y < 12; ++y)
       for (int x = T - 12 + y; x < T; ++x) c.set(x, y, Col{}, 0);
+  if (left && bottom)
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8 - y; ++x) c.set(x, T - 1 - y, Col{}, 0);
+  if (right && bottom)
+    for (int y = 0; y < 8; ++y)
+      for (int x = T - 8 + y; x < T; ++x) c.set(x, T - 1 - y, Col{}, 0);
+}
+
+// Where a floor meets a rising wall: the floor's lip runs on into the
+// corner and the wall's face line ends in it.
+void innerCorner(Canvas& c, int env, bool right) {
+  for (int i = 0; i < 10; ++i) {
+    const int x = right ? T - 1 - i : i;
+    const int depth = static_cast<int>(capDepth(x) * (1.0f - i / 10.0f));
+    for (int y = 0; y < depth; ++y) c.set(x, y, capColour(env, static_cast<float>(y) / std::max(depth, 1)), 1);
+    c.set(x, depth, scale(material(env, x, depth), 0.55f), 1);
   }
+  for (int y = 0; y < 3; ++y) c.set(right ? T - 1 : 0, y, rgb(24, 18, 30), 1);
 }
 
 void envTile(Canvas& c, int env, int role) {
-  // 0 fill, 1 top, 2 left, 3 right, 4 top-left, 5 top-right, 6 single, 7 background wall
-  if (role == 7) {
+  using namespace tiles;
+  if (role == ROLE_BACKGROUND) {
     fillMaterial(c, env, 0.42f);
     return;
   }
+  if (role == ROLE_CRACKED) {
+    cracked(c, env, 8u + env);
+    return;
+  }
+  const bool top = role == ROLE_TOP || role == ROLE_TOP_LEFT || role == ROLE_TOP_RIGHT || role == ROLE_SINGLE ||
+                   role == ROLE_PLATFORM || role == ROLE_PLATFORM_LEFT || role == ROLE_PLATFORM_RIGHT;
+  const bool bottom = role == ROLE_BOTTOM || role == ROLE_BOTTOM_LEFT || role == ROLE_BOTTOM_RIGHT ||
+                      role == ROLE_SINGLE || role == ROLE_PLATFORM || role == ROLE_PLATFORM_LEFT ||
+                      role == ROLE_PLATFORM_RIGHT;
+  const bool left = role == ROLE_LEFT || role == ROLE_TOP_LEFT || role == ROLE_BOTTOM_LEFT || role == ROLE_SINGLE ||
+                    role == ROLE_PLATFORM_LEFT;
+  const bool right = role == ROLE_RIGHT || role == ROLE_TOP_RIGHT || role == ROLE_BOTTOM_RIGHT ||
+                     role == ROLE_SINGLE || role == ROLE_PLATFORM_RIGHT;
   fillMaterial(c, env);
-  edges(c, env, role == 1 || role == 4 || role == 5 || role == 6, role == 6, role == 2 || role == 4 || role == 6,
-        role == 3 || role == 5 || role == 6);
-  if (role == 4 || role == 5 || role == 6) c.outlinePass(rgb(24, 18, 30), false);
-}
-
-void bottomEdge(Canvas& c, int env) {
-  fillMaterial(c, env);
-  edges(c, env, false, true, false, false);
-}
-
-void ledge(Canvas& c, int env) {
-  Canvas full(T, T);
-  fillMaterial(full, env);
-  edges(full, env, true, true, false, false);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < T; ++x) c.set(x, y, y < 16 ? full.colour(x, y) : scale(full.colour(x, y), 0.5f), 1);
+  edges(c, env, top, bottom, left, right);
+  if (role == ROLE_INNER_TOP_LEFT) innerCorner(c, env, false);
+  if (role == ROLE_INNER_TOP_RIGHT) innerCorner(c, env, true);
+  // Rounded corners get the dark outline along their cut.
+  if ((top || bottom) && (left || right)) c.outlinePass(rgb(24, 18, 30), false);
 }
 
 // Breakable pieces: a cracked wall (leaves rubble), a treasure block and a plain block.
@@ -147,18 +174,34 @@ void cracked(Canvas& c, int env, uint32_t seed) {
   c.fill(crack, rgb(20, 14, 20));
 }
 
-void treasure(Canvas& c, int env) {
-  fillMaterial(c, env, 0.85f);
-  c.fill(stroke(roundRectPts(6, 6, 52, 52, 6), 4, true), capColour(env, 0.2f));
-  drawGem(c, 32, 33, 10, rgb(255, 250, 200), rgb(250, 200, 60), rgb(170, 110, 20));
+// A solid block that visibly holds something: weathered stone behind a gold
+// frame with a star boss in the middle. It leaves rubble when broken.
+void treasure(Canvas& c) {
+  for (int y = 0; y < T; ++y)
+    for (int x = 0; x < T; ++x) {
+      const float v = Noise(114).fbm(static_cast<float>(x), static_cast<float>(y), T, 3, 2);
+      c.set(x, y, mix(rgb(112, 100, 96), rgb(160, 150, 140), v), 1);
+    }
+  c.fill(stroke(roundRectPts(4, 4, 56, 56, 8), 5, true), linear(4, 4, rgb(255, 236, 150), 60, 60, rgb(190, 130, 40)));
+  Path star;
+  star.add(starPts(32, 32, 14, 6, 4, 0));
+  c.fill(star, radial(30, 28, 14, rgb(255, 255, 230), rgb(240, 180, 50)));
+  c.fill(stroke(rectPts(0.5f, 0.5f, 63, 63), 1.5f, true), rgb(60, 44, 30));
   c.threshold();
 }
 
-void plainBlock(Canvas& c, int env) {
-  fillMaterial(c, env, 1.05f);
-  c.fill(stroke(rectPts(3, 3, 58, 58), 3, true), scale(capColour(env, 0.5f), 0.7f));
-  c.fill(capsule(12, 12, 24, 12, 3, 3), rgb(255, 255, 255), 0.5f);
-  c.threshold();
+// A floating bubble that holds something; it vanishes when broken (its tile
+// lies outside the rubble range).
+void bubble(Canvas& c) {
+  Path ball;
+  ball.add(ellipsePts(32, 32, 22, 22));
+  c.fill(ball, radial(26, 24, 26, rgb(200, 240, 255), rgb(60, 110, 190)), 0.9f);
+  c.fill(stroke(ellipsePts(32, 32, 22, 22), 3, true), rgb(255, 230, 120));
+  Path sparkle;
+  sparkle.add(starPts(32, 33, 10, 3, 4, 0));
+  c.fill(sparkle, rgb(255, 255, 255));
+  c.fill(Path().add(ellipsePts(24, 22, 5, 3, -0.6f)), rgb(255, 255, 255), 0.8f);
+  c.finish(kOutline());
 }
 
 void stoneBlock(Canvas& c) {
@@ -343,22 +386,6 @@ void spikes(Canvas& c, int dir) {
   c.finish(kOutline());
 }
 
-void thorns(Canvas& c) {
-  Rng rng(108);
-  for (int i = 0; i < 7; ++i) {
-    float x = 4 + 9.0f * i;
-    std::vector<Pt> vine{{x, 64}, {x + rng.range(-6, 6), 44}, {x + rng.range(-6, 6), 26}};
-    c.fill(stroke(vine, 3.5f), rgb(60, 110, 40));
-    for (int k = 0; k < 3; ++k) {
-      float y = 30 + 12.0f * k;
-      Path th;
-      th.add({Pt{x - 1, y}, Pt{x + 7, y - 4}, Pt{x + 1, y + 3}});
-      c.fill(th, rgb(220, 230, 200));
-    }
-  }
-  c.finish(kOutline());
-}
-
 void lava(Canvas& c, bool surface) {
   for (int y = 0; y < T; ++y)
     for (int x = 0; x < T; ++x) {
@@ -447,16 +474,6 @@ void vines(Canvas& c) {
   c.finish(kOutline());
 }
 
-void hangingChain(Canvas& c) {
-  for (int y = 0; y < 64; y += 8) {
-    Path ring;
-    ring.add(ellipsePts(32, y + 4.0f, (y / 8) % 2 ? 2.0f : 4.5f, 5));
-    if ((y / 8) % 2 == 0) ring.addHole(ellipsePts(32, y + 4.0f, 2, 2.5f));
-    c.fill(ring, rgb(170, 170, 190));
-  }
-  c.finish(kOutline());
-}
-
 void vase(Canvas& c) {
   Path v;
   v.add(ellipsePts(32, 46, 16, 16));
@@ -482,60 +499,44 @@ void registerTiles(Registry& r) {
   auto& t = r.tiles;
   t[0] = emptyTile;
   t[1] = [](Canvas& c, const Ctx&) { torch(c); };
-  t[2] = [](Canvas& c, const Ctx&) { ledge(c, 1); };
   t[3] = [](Canvas& c, const Ctx&) { warpDoor(c, true); };
   t[4] = [](Canvas& c, const Ctx&) { crates(c); };
   t[5] = [](Canvas& c, const Ctx&) { spikeDown(c); };
   t[6] = [](Canvas& c, const Ctx&) { warpDoor(c, false); };
   t[7] = [](Canvas& c, const Ctx&) { checkpoint(c); };
-  // Breakable range: cracked walls, treasure blocks, plain blocks per environment.
-  const int cracks[] = {8, 9, 10, 12, 13};
-  const int treasures[] = {14, 15, 16, 17, 18};
-  const int plains[] = {19, 20, 21, 22, 23};
-  for (int e = 0; e < 5; ++e) {
-    t[cracks[e]] = [e](Canvas& c, const Ctx&) { cracked(c, e, 8u + e); };
-    t[treasures[e]] = [e](Canvas& c, const Ctx&) { treasure(c, e); };
-    t[plains[e]] = [e](Canvas& c, const Ctx&) { plainBlock(c, e); };
-  }
-  for (int i = 24; i <= 26; ++i) t[i] = [i](Canvas& c, const Ctx&) { cracked(c, i - 24, 100u + i); };
   t[11] = [](Canvas& c, const Ctx&) { sinkTop(c); };
+  t[tiles::TILE_TREASURE] = [](Canvas& c, const Ctx&) { treasure(c); };
+  t[tiles::TILE_BUBBLE] = [](Canvas& c, const Ctx&) { bubble(c); };
   t[27] = [](Canvas& c, const Ctx&) { sinkShaft(c); };
   t[28] = [](Canvas& c, const Ctx&) { flame(c); };
-  for (int e = 0; e < 5; ++e) t[29 + e] = [e](Canvas& c, const Ctx&) { bottomEdge(c, e); };
-  t[34] = [](Canvas& c, const Ctx&) { ledge(c, 0); };
-  t[35] = [](Canvas& c, const Ctx&) { ledge(c, 2); };
-  t[40] = [](Canvas& c, const Ctx&) { ledge(c, 3); };
-  t[41] = [](Canvas& c, const Ctx&) { ledge(c, 4); };
-  t[42] = [](Canvas& c, const Ctx&) { stoneBlock(c); };
   for (int k = 0; k < 4; ++k) t[36 + k] = [k](Canvas& c, const Ctx&) { keyTile(c, k); };
   for (int k = 4; k < 7; ++k) t[40 + k] = [k](Canvas& c, const Ctx&) { keyTile(c, k); };
-  t[43] = [](Canvas& c, const Ctx&) { stoneBlock(c); };
+  t[tiles::TILE_BLOCK] = [](Canvas& c, const Ctx&) { stoneBlock(c); };
   for (int k : {47, 49, 50, 51}) t[k] = [k](Canvas& c, const Ctx&) { rubble(c, k); };
   t[48] = [](Canvas& c, const Ctx&) { door(c, true, -1); };
   t[52] = [](Canvas& c, const Ctx&) { beam(c, true); };
   t[53] = [](Canvas& c, const Ctx&) { beam(c, false); };
-  t[54] = [](Canvas& c, const Ctx&) { cracked(c, 3, 54); };
-  t[55] = [](Canvas& c, const Ctx&) { cracked(c, 4, 55); };
   for (int k = 0; k < 7; ++k) t[56 + k] = [k](Canvas& c, const Ctx&) { door(c, false, k); };
   t[63] = [](Canvas& c, const Ctx&) { exitGate(c); };
-  for (int e = 0; e < 5; ++e)
-    for (int role = 0; role < 8; ++role)
-      t[64 + 8 * e + role] = [e, role](Canvas& c, const Ctx&) { envTile(c, e, role); };
-  for (int d = 0; d < 4; ++d) t[104 + d] = [d](Canvas& c, const Ctx&) { spikes(c, d); };
-  t[108] = [](Canvas& c, const Ctx&) { thorns(c); };
-  t[109] = [](Canvas& c, const Ctx&) { lava(c, true); };
-  t[110] = [](Canvas& c, const Ctx&) { lava(c, false); };
-  t[111] = [](Canvas& c, const Ctx&) { pitFog(c); };
-  t[112] = [](Canvas& c, const Ctx&) { water(c, true); };
-  t[113] = [](Canvas& c, const Ctx&) { water(c, false); };
+  // Every environment's auto-tiling pieces, where the map compiler picks them.
+  for (int e = 0; e < tiles::ENV_COUNT; ++e)
+    for (int role = 0; role < tiles::ROLE_COUNT; ++role) {
+      const int n = tiles::environments[e].tile[role];
+      if (n >= 0) t[n] = [e, role](Canvas& c, const Ctx&) { envTile(c, e, role); };
+    }
+  t[tiles::TILE_FLOOR_SPIKES] = [](Canvas& c, const Ctx&) { spikes(c, 0); };
+  t[tiles::TILE_CEILING_SPIKES] = [](Canvas& c, const Ctx&) { spikes(c, 1); };
+  t[tiles::TILE_LAVA_TOP] = [](Canvas& c, const Ctx&) { lava(c, true); };
+  t[tiles::TILE_LAVA] = [](Canvas& c, const Ctx&) { lava(c, false); };
+  t[tiles::TILE_PIT] = [](Canvas& c, const Ctx&) { pitFog(c); };
+  t[tiles::TILE_WATER_TOP] = [](Canvas& c, const Ctx&) { water(c, true); };
+  t[tiles::TILE_WATER] = [](Canvas& c, const Ctx&) { water(c, false); };
   t[114] = [](Canvas& c, const Ctx&) { windowProp(c); };
   t[115] = [](Canvas& c, const Ctx&) { banner(c); };
   t[116] = [](Canvas& c, const Ctx&) { pillar(c); };
   t[117] = [](Canvas& c, const Ctx&) { bookcase(c); };
   t[119] = [](Canvas& c, const Ctx&) { vines(c); };
   t[120] = [](Canvas& c, const Ctx&) { vase(c); };
-  for (int e = 0; e < 5; ++e) t[121 + e] = [e](Canvas& c, const Ctx&) { ledge(c, e); };
-  t[127] = [](Canvas& c, const Ctx&) { hangingChain(c); };
 }
 
 }  // namespace cg
