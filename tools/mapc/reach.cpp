@@ -305,7 +305,8 @@ struct Search {
         }
         if (r < 0 || c < 0 || c >= wd.w) return -1;
         *landX = b.x;
-        *frames = f + 1;
+        // Standing up from a slide takes 18 frames before she can walk on.
+        *frames = f + 1 + (b.state == S_STAND_UP ? std::max(0, 18 - b.T) : 0);
         return segAt[static_cast<size_t>(r) * wd.w + c];
       }
     }
