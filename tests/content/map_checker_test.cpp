@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct Case {
   int rule;  // 0: the map must pass
   int col, row;  // the cell the error names (-1: none)
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class CheckerCase : public ::testing::TestWithParam<Case> {};
 

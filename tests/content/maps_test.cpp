@@ -67,9 +67,10 @@ TEST(MapFiles, OneFilePerSourceAndNoneTheGameNeverLoads) {
       EXPECT_FALSE(source) << "map " << i << " is never loaded: " << SourcePath(i);
     }
   }
-  // Nothing else that looks like a map source.
+  // Nothing else beside the map sources and their description.
   for (const auto& e : fs::directory_iterator(VELMORA_MAP_SOURCES)) {
     const std::string name = e.path().filename().string();
+    if (name == "README.md") continue;
     int n = 0;
     char tail = 0;
     EXPECT_TRUE(std::sscanf(name.c_str(), "ch%d.ma%c", &n, &tail) == 2 && tail == 'p' && n >= MAP_FILE_FIRST &&
