@@ -5,9 +5,9 @@
 const KindRoutine kindRoutines[KIND_COUNT] = {
     nullptr,      // 0: no kind
     nullptr,      // 1 KIND_CRUSHER: TrapCrusher
-    nullptr,      // 2 KIND_LOBBER: EnemyLobber
+    EnemyLobber,  // 2 KIND_LOBBER
     EnemyBullet,  // 3 KIND_BULLET
-    nullptr,      // 4 KIND_WALKER: EnemyWalker
+    EnemyWalker,  // 4 KIND_WALKER
     nullptr,      // 5 KIND_VENT: TrapVent
     nullptr,      // 6 KIND_TURRET_UP: TrapTurret
     nullptr,      // 7 KIND_TURRET_RIGHT: TrapTurret
@@ -16,16 +16,16 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     nullptr,      // 10 KIND_COLOSSUS_BOSS: BossColossus
     nullptr,      // 11 KIND_SHOCKWAVE: BossShockwave
     nullptr,      // 12 KIND_RUMBLING_SLAB: TrapCrusher
-    nullptr,      // 13 KIND_PATROLLER: EnemyPatroller
+    EnemyPatroller,  // 13 KIND_PATROLLER
     nullptr,      // 14 KIND_DROP_SPIKE: TrapDropSpike
     nullptr,      // 15 KIND_RAM_BLOCK: TrapRamBlock
-    nullptr,      // 16 KIND_CASTER: EnemyCaster
+    EnemyCaster,  // 16 KIND_CASTER
     nullptr,      // 17 KIND_BOULDER: TrapBoulder
     nullptr,      // 18 KIND_ARM_BOSS: BossArmSlammer
     nullptr,      // 19 KIND_SINKING_BLOCK: TrapSinkingBlock
     nullptr,      // 20 KIND_FLYER_BOSS: BossFlyer
-    nullptr,      // 21 KIND_FLYER_SPAWNER: EnemyFlyerSpawner
-    nullptr,      // 22 KIND_FLYER: EnemyFlyer
+    EnemyFlyerSpawner,  // 21 KIND_FLYER_SPAWNER
+    EnemyFlyer,  // 22 KIND_FLYER
     nullptr,      // 23 KIND_GUARD_BOSS: BossGuard
     nullptr,      // 24 KIND_GUARD_PILLAR: BossGuardPillar
     nullptr,      // 25 KIND_GUARD_RUNNER: BossGuardRunner
@@ -33,7 +33,7 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     nullptr,      // 27 KIND_BOUNCING_BALL: BossBouncingBall
     nullptr,      // 28 KIND_FOUNTAIN: TrapFountain
     nullptr,      // 29 KIND_CANNON_BLOCK: TrapCannonBlock
-    nullptr,      // 30 KIND_SPIKED_BALL: EnemySpikedBall
+    EnemySpikedBall,  // 30 KIND_SPIKED_BALL
     nullptr,      // 31 KIND_GATE_BLOCK: TrapGateBlock
     nullptr,      // 32 KIND_DOOR_BOSS: BossDoor
     nullptr,      // 33 KIND_DOOR_CLONE: BossDoor
@@ -47,7 +47,7 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     nullptr,      // 41 KIND_FALLING_BLOCK: TrapFallingBlock
     nullptr,      // 42 KIND_BREAKABLE_SLAB: TrapCrusher
     nullptr,      // 43 KIND_WALL_CANNON: BossWallCannon
-    nullptr,      // 44 KIND_BOBBER: EnemyBobber
+    EnemyBobber,  // 44 KIND_BOBBER
     nullptr,      // 45 KIND_COLUMN_CASTER: BossColumnCaster
     nullptr,      // 46 KIND_TWIN_BOSS_A: BossTwinA
     nullptr,      // 47 KIND_TWIN_BOSS_B: BossTwinB
