@@ -1,14 +1,25 @@
 // The heroine's animation table: what she looks like in each state and the
-// hurt box that enemies, bullets and items test against, from one record.
+// hurt box that enemies, bullets and items test against, from one record;
+// and her drawing with the chain and the hint under an invisible floor.
 #include <cstdint>
+#include <initializer_list>
 
 #include "actors/objects.h"
 #include "actors/player.h"
+#include "map/map.h"
+#include "platform/kit.h"
+#include "shell/draw.h"
+#include "shell/sprites.h"
 
 namespace {
 
 constexpr int B = ANIM_BEGIN;
 constexpr int E = ANIM_END;
+
+constexpr int kChainHead = 512;
+constexpr int kChainLink = 513;
+constexpr int kChainGleam = 514;  // drawn over every link
+constexpr int kHintBlock = SPR_TILE0 + 43;
 
 }  // namespace
 
@@ -135,4 +146,50 @@ AnimFrame AnimFrameAt(int timer) {
   if (f < 0) f = 0;
   const int32_t* r = &AnimationTable[s + 4 + ANIM_FRAME_INTS * f];
   return AnimFrame{r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]};
+}
+
+void PlayerDraw() {
+  if (playerSlot < 0 || playerSlot >= OBJ_SLOTS) return;
+  const int x = PlayerGet(OC_X);
+  const int y = PlayerGet(OC_Y);
+  const int camX = PlayerGet(OC_CAMERA_X);
+  const int camY = PlayerGet(OC_CAMERA_Y);
+  // The feet point on the screen.
+  const int64_t sx = static_cast<int64_t>(x) - camX;
+  const int64_t sy = static_cast<int64_t>(y) - camY;
+
+  // The chain shows from its 12th frame: 17 beads from the hand to the head,
+  // every link first, then every gleam, then the head.
+  if (PlayerGet(OC_WEAPON_TIMER) > 11) {
+    const int64_t hx = sx + PlayerGet(OC_WEAPON_X);
+    const int64_t hy = sy + PlayerGet(OC_WEAPON_Y);
+    const int64_t ax = sx + PlayerGet(OC_CHAIN_ANCHOR_X);
+    const int64_t ay = sy + PlayerGet(OC_CHAIN_ANCHOR_Y);
+    for (int sprite : {kChainLink, kChainGleam}) {
+      for (int j = 0; j <= 16; ++j) {
+        const int64_t bx = (hx * j + ax * (16 - j)) / 16;
+        const int64_t by = (hy * j + ay * (16 - j)) / 16;
+        DrawSprite(static_cast<int>(bx - 8), static_cast<int>(by - 8), sprite);
+      }
+    }
+    DrawSprite(static_cast<int>(hx - 16), static_cast<int>(hy - 16), kChainHead);
+  }
+
+  const AnimFrame f = AnimFrameAt(PlayerGet(OC_STATE_TIMER));
+  const int top = static_cast<int>(sy + f.dy + 2);
+  if (PlayerGet(OC_FACING) < 0) {
+    DrawSprite(static_cast<int>(sx + f.dxLeft), top, f.sprite);
+  } else {
+    DrawSprite(static_cast<int>(sx + f.dxRight), top, f.sprite | SPR_MIRROR);
+  }
+
+  // An invisible floor right under her feet's cell shows a faint block.
+  const int32_t below = MapCellAt(x, static_cast<int>(static_cast<int64_t>(y) + 64));
+  if ((below & CELL_WALL) && (below & CELL_TILE_MASK) == 0) {
+    SetBlend(BLEND_ALPHA, 127);
+    const int64_t bx = static_cast<int64_t>(x) / MAP_CELL_PX * MAP_CELL_PX - camX;
+    const int64_t by = (static_cast<int64_t>(y) / MAP_CELL_PX + 1) * MAP_CELL_PX - camY;
+    DrawSprite(static_cast<int>(bx), static_cast<int>(by), kHintBlock);
+    SetBlend(BLEND_NONE, 255);
+  }
 }
