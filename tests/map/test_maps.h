@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +65,47 @@ inline int DrawsMadeBy(const std::function<void()>& fn, uint32_t seed = 37564) {
     if (a == next1 && b == next2) return n;
   }
   return -1;
+}
+
+// One symbol of a text grid and the cell it stands for.
+struct GridSymbol {
+  char symbol;
+  int32_t cell;
+};
+
+// A map from a readable text grid: one string per row, one character per
+// cell, each looked up in the legend ('S' is the start: an empty cell whose
+// centre x and bottom edge become the start point, with the camera put
+// where the game would follow her from). All three copies hold it. False
+// (and a test failure) for a row of another width or an unknown symbol.
+inline bool MakeMapFromGrid(const char* const* rows, int height, const GridSymbol* legend, int symbols,
+                            int style = 0) {
+  const int width = static_cast<int>(std::strlen(rows[0]));
+  MakeMap(width, height, style);
+  for (int row = 0; row < height; ++row) {
+    if (static_cast<int>(std::strlen(rows[row])) != width) {
+      ADD_FAILURE() << "grid row " << row << " is not " << width << " wide";
+      return false;
+    }
+    for (int col = 0; col < width; ++col) {
+      const char c = rows[row][col];
+      if (c == 'S') {
+        liveMap[MF_START_X] = col * 64 + 32;
+        liveMap[MF_START_Y] = (row + 1) * 64;
+        liveMap[MF_CAMERA_X] = std::max(0, std::min(col * 64 + 32 - 320, width * 64 - 640));
+        continue;
+      }
+      int i = 0;
+      while (i < symbols && legend[i].symbol != c) ++i;
+      if (i == symbols) {
+        ADD_FAILURE() << "unknown grid symbol '" << c << "' at " << col << "," << row;
+        return false;
+      }
+      Cell(col, row) = legend[i].cell;
+    }
+  }
+  CommitCopies();
+  return true;
 }
 
 // Fills every free effect slot so that spawners find no room.
