@@ -14,8 +14,15 @@
 #include <string>
 #include <system_error>
 
+#include "actors/objects.h"
+#include "actors/player.h"
+#include "map/map.h"
 #include "platform/headless_host.h"
 #include "platform/kit.h"
+#include "play_harness.h"
+#include "shell/save.h"
+#include "shell/sound.h"
+#include "shell/sprites.h"
 #include "shell/startup.h"
 
 namespace {
@@ -33,6 +40,18 @@ void Usage(std::FILE* out) {
                "  --lose-focus N       the first N pumps see the window inactive\n"
                "  --dump N:FILE.png    write the picture presented at frame N (repeatable)\n"
                "  --dump-last FILE.png write the last picture presented\n"
+               "Playing one map (no title, no menus):\n"
+               "  --play N             play map N (0..59) from dat/ch(20+N).dat; --input, --dump,\n"
+               "                       --frames and --close-at then count frames from the map's first (1)\n"
+               "  --mode attack|story  the run's player (default attack; story: entry 0, lives from\n"
+               "                       the settings, so that deaths respawn)\n"
+               "  --difficulty D       the player's difficulty 0..2 (default N / 20)\n"
+               "  --trace FILE         CSV, one line per frame: frame,x,y,vx,vy,state,facing,life,\n"
+               "                       lives,clock,camera_x,camera_y,result\n"
+               "  --state-log FILE     CSV, per frame: frame,P,the player's 64 columns,the 16 map fields\n"
+               "  --sound-log FILE     CSV, per sound request: frame,kind,id\n"
+               "  The last line is 'map result: WORD'; exit 0 cleared, 10 missed, 11 quit,\n"
+               "  12 timeout, 3 map not loaded, 2 bad options or output.\n"
                "Frames are counted by presents and vertical-blank waits, from 0. File names are\n"
                "taken relative to the folder the runner was started in.\n");
 }
@@ -57,7 +76,9 @@ std::string FromCaller(const std::string& path) {
   return ec ? path : (here / path).string();
 }
 
-bool LoadScript(const std::string& path, kit::HeadlessHost& host) {
+using Script = std::map<long long, kit::InputState>;
+
+bool LoadScript(const std::string& path, Script& script) {
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
@@ -91,7 +112,7 @@ bool LoadScript(const std::string& path, kit::HeadlessHost& host) {
     s.mouseX = static_cast<int>(v[5]);
     s.mouseY = static_cast<int>(v[6]);
     s.mouseButtons = static_cast<int>(v[7]);
-    host.scriptInput(static_cast<int>(v[0]), s);
+    script[v[0]] = s;
   }
   return true;
 }
@@ -136,9 +157,8 @@ Run* run = nullptr;
 
 long long FrameNumber() { return run->host.frameCount() - run->frameOrigin; }
 
-// Writes the pictures, prints the frame line and cleans up. The exit code.
-int Finish(bool stopped, int result) {
-  Run& r = *run;
+// The pictures still owed (an error each) and the last picture.
+void WriteLastPictures(Run& r) {
   for (const auto& d : r.dumps) {
     std::fprintf(stderr, "frame %lld was never presented\n", d.first);
     ++r.failures;
@@ -147,6 +167,19 @@ int Finish(bool stopped, int result) {
     std::fprintf(stderr, "cannot write %s\n", r.dumpLast.c_str());
     ++r.failures;
   }
+}
+
+void RemoveScratch(Run& r) {
+  if (r.scratch.empty()) return;
+  std::error_code ec;
+  std::filesystem::current_path("/", ec);
+  std::filesystem::remove_all(r.scratch, ec);  // removes the links, never what they point at
+}
+
+// Writes the pictures, prints the frame line and cleans up. The exit code.
+int Finish(bool stopped, int result) {
+  Run& r = *run;
+  WriteLastPictures(r);
   std::printf("frames: %lld (presents %d, vertical blanks %d)\n", FrameNumber(), r.host.presents(),
               r.host.vblankWaits());
   if (stopped) {
@@ -156,11 +189,7 @@ int Finish(bool stopped, int result) {
     std::printf("result: %d\n", result);
   }
   std::fflush(stdout);
-  if (!r.scratch.empty()) {
-    std::error_code ec;
-    std::filesystem::current_path("/", ec);
-    std::filesystem::remove_all(r.scratch, ec);  // removes the links, never what they point at
-  }
+  RemoveScratch(r);
   if (r.failures > 0) return 2;
   if (stopped) return 0;
   return result & 255;
@@ -185,6 +214,174 @@ void OnFrame(kit::HeadlessHost& host) {
   if (r.stopAt >= 0 && frame + 1 >= r.stopAt) std::exit(Finish(true, 0));
 }
 
+// --- playing one map ----------------------------------------------------------
+
+// What --play and its companions ask for.
+struct PlayArgs {
+  long long map = -1;  // -1: no --play
+  std::string mode = "attack";
+  long long difficulty = -1;
+  std::string trace, stateLog, soundLog;
+  bool companions = false;  // an option that only --play gives a meaning to
+};
+
+// A run without --frames still ends: ten minutes of play, as long as a
+// replay can be.
+constexpr long long kPlayFrameLimit = 36000;
+
+// The exit code and the word of the last line, by how the map ended.
+struct PlayEnding {
+  int code;
+  const char* word;
+};
+PlayEnding EndingOf(play::End end) {
+  switch (end) {
+    case play::End::Cleared: return {0, "cleared"};
+    case play::End::GameOver: return {10, "missed"};
+    case play::End::Left: return {11, "quit"};
+    default: return {12, "timeout"};  // --frames, --close-at or the limit came first
+  }
+}
+
+// The CSV outputs of a played map; each is written only when asked for.
+struct PlayLogs {
+  std::FILE* trace = nullptr;
+  std::FILE* state = nullptr;
+  std::FILE* sound = nullptr;
+  uint32_t soundsSeen = 0;
+
+  bool Open(const PlayArgs& p) {
+    return OpenOne(p.trace, &trace) && OpenOne(p.stateLog, &state) && OpenOne(p.soundLog, &sound);
+  }
+  static bool OpenOne(const std::string& path, std::FILE** f) {
+    if (path.empty()) return true;
+    *f = std::fopen(path.c_str(), "wb");
+    if (*f == nullptr) std::perror(path.c_str());
+    return *f != nullptr;
+  }
+  // false when something could not be written.
+  bool Close() {
+    bool ok = true;
+    for (std::FILE** f : {&trace, &state, &sound}) {
+      if (*f == nullptr) continue;
+      ok = !std::ferror(*f) && ok;
+      ok = std::fclose(*f) == 0 && ok;
+      *f = nullptr;
+    }
+    return ok;
+  }
+
+  void Header() {
+    if (trace) std::fprintf(trace, "frame,x,y,vx,vy,state,facing,life,lives,clock,camera_x,camera_y,result\n");
+    if (sound) std::fprintf(sound, "frame,kind,id\n");
+  }
+  // The lines of one frame, after the player's update.
+  void Frame(const play::Harness& h) {
+    if (trace) {
+      std::fprintf(trace, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", h.frame, PlayerGet(OC_X), PlayerGet(OC_Y),
+                   PlayerGet(OC_VX), PlayerGet(OC_VY), PlayerGet(OC_STATE), PlayerGet(OC_FACING),
+                   PlayerGet(OC_LIFE), PlayerGet(OC_LIVES), PlayerGet(OC_TIME_LEFT),
+                   MapGetField(MF_CAMERA_X), MapGetField(MF_CAMERA_Y), h.result);
+    }
+    if (state) {
+      std::fprintf(state, "%d,P", h.frame);
+      for (int c = 0; c < OBJ_COLUMNS; ++c) std::fprintf(state, ",%d", PlayerGet(c));
+      for (int m = 0; m < MAP_HEADER_INTS; ++m) std::fprintf(state, ",%d", MapGetField(m));
+      std::fprintf(state, "\n");
+    }
+    Sounds();
+  }
+  // Every request since the last call, the map start's included.
+  void Sounds() {
+    static const char* const kinds[] = {"effect", "voice", "music"};
+    for (; soundsSeen != SoundRecord.total; ++soundsSeen) {
+      SoundRequestT q;
+      if (!SoundRecordGet(soundsSeen, &q)) {
+        std::fprintf(stderr, "sound log: request %u was overwritten\n", soundsSeen);
+        continue;
+      }
+      if (sound && q.kind >= 0 && q.kind <= 2) std::fprintf(sound, "%d,%s,%d\n", q.frame, kinds[q.kind], q.id);
+    }
+  }
+};
+
+// Start-up without the title: settings, kit, sheets and sounds; then the
+// run's set-up and the map's frames until it ends, --frames or --close-at.
+int RunPlay(Run& r, const PlayArgs& p, const Script& script, long long closeAt, long long loseFocus,
+            const std::string& firstRun) {
+  PlayLogs logs;
+  if (!logs.Open(p)) {
+    logs.Close();
+    RemoveScratch(r);
+    return 2;
+  }
+  kit::HeadlessHost& host = r.host;
+  if (firstRun == "yes") host.queueAnswer(kit::MessageAnswer::Yes);
+  if (firstRun == "no") host.queueAnswer(kit::MessageAnswer::No);
+  if (firstRun == "cancel") host.queueAnswer(kit::MessageAnswer::Cancel);
+  if (loseFocus > 0) host.loseFocusForPumps(static_cast<int>(loseFocus));
+  // Frame numbers count from the map's first frame: the loading screen's
+  // presents are none of them, so the dumps wait and --frames counts here.
+  std::map<long long, std::string> dumps;
+  dumps.swap(r.dumps);
+  const long long frames = r.stopAt >= 0 ? r.stopAt : kPlayFrameLimit;
+  r.stopAt = -1;
+  host.onFrame = OnFrame;
+
+  PlayEnding ending{12, "timeout"};
+  play::Harness h;
+  kit::setHost(&host);
+  if (SaveLoad() == -1) {
+    ending = {11, "quit"};  // the first-run question was cancelled
+  } else if (InitWindowAndKit() == -1) {
+    std::fprintf(stderr, "the kit could not start\n");
+    ++r.failures;
+  } else {
+    LoadGraphics();
+    LoadSounds();
+    LoadMusic();
+    // Map frame n ends with the host's frame count at origin + n + 1.
+    r.frameOrigin = host.frameCount() - 1;
+    r.dumps.swap(dumps);
+    if (closeAt >= 0) host.closeAtFrame(static_cast<int>(r.frameOrigin + closeAt));
+    h.host = &host;
+    h.input = [&script](int frame) {
+      auto it = script.upper_bound(frame);
+      if (it == script.begin()) return kit::InputState{};
+      return std::prev(it)->second;
+    };
+    play::Options o;
+    o.map = static_cast<int>(p.map);
+    o.story = p.mode == "story";
+    o.difficulty = static_cast<int>(p.difficulty);
+    if (!play::Start(h, o)) {
+      std::fprintf(stderr, "map %lld cannot be loaded (%s)\n", p.map, mapFileNames[p.map]);
+      ending = {3, "unloadable"};
+    } else {
+      logs.Header();
+      logs.Sounds();
+      play::End end = play::End::Running;
+      while (end == play::End::Running && h.frame < frames) {
+        end = play::Frame(h);
+        logs.Frame(h);
+      }
+      ending = EndingOf(end);
+    }
+    KitEnd();
+  }
+  kit::setHost(nullptr);
+  if (!logs.Close()) {
+    std::fprintf(stderr, "cannot write the logs\n");
+    ++r.failures;
+  }
+  WriteLastPictures(r);
+  std::printf("frames: %d (presents %d, vertical blanks %d)\n", h.frame, host.presents(), host.vblankWaits());
+  std::printf("map result: %s\n", ending.word);
+  std::fflush(stdout);
+  RemoveScratch(r);
+  return r.failures > 0 ? 2 : ending.code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +391,7 @@ int main(int argc, char** argv) {
   std::string firstRun = "no";
   std::string input;
   long long closeAt = -1, loseFocus = 0;
+  PlayArgs play;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -220,6 +418,22 @@ int main(int argc, char** argv) {
       state.dumpLast = FromCaller(state.dumpLast);
       continue;
     }
+    if (a == "--play" && value(v) && ParseInt(v, play.map) && play.map >= 0 && play.map < MAP_COUNT) continue;
+    if (a == "--mode" && value(play.mode) && (play.mode == "attack" || play.mode == "story")) {
+      play.companions = true;
+      continue;
+    }
+    if (a == "--difficulty" && value(v) && ParseInt(v, play.difficulty) && play.difficulty >= 0 &&
+        play.difficulty <= 2) {
+      play.companions = true;
+      continue;
+    }
+    if ((a == "--trace" && value(play.trace)) || (a == "--state-log" && value(play.stateLog)) ||
+        (a == "--sound-log" && value(play.soundLog))) {
+      for (std::string* f : {&play.trace, &play.stateLog, &play.soundLog}) *f = FromCaller(*f);
+      play.companions = true;
+      continue;
+    }
     if (a == "--dump" && value(v)) {
       const size_t colon = v.find(':');
       if (colon != std::string::npos && ParseInt(v.substr(0, colon), n) && n >= 0 && colon + 1 < v.size()) {
@@ -231,8 +445,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (play.companions && play.map < 0) {
+    std::fprintf(stderr, "--mode, --difficulty, --trace, --state-log and --sound-log need --play\n");
+    Usage(stderr);
+    return 2;
+  }
   kit::HeadlessHost& host = state.host;
-  if (!input.empty() && !LoadScript(input, host)) return 2;
+  Script script;
+  if (!input.empty() && !LoadScript(input, script)) return 2;
+  if (play.map < 0) {
+    for (const auto& [frame, devices] : script) host.scriptInput(static_cast<int>(frame), devices);
+  }
   if (dir.empty() && !IsDirectory("dat")) {
     state.scratch = MakeScratchFolder();
     if (state.scratch.empty()) return 2;
@@ -244,6 +467,7 @@ int main(int argc, char** argv) {
     if (!state.scratch.empty()) std::filesystem::remove_all(state.scratch, ec);
     return 2;
   }
+  if (play.map >= 0) return RunPlay(state, play, script, closeAt, loseFocus, firstRun);
   if (state.stopAt == 0) return Finish(true, 0);
 
   if (firstRun == "yes") host.queueAnswer(kit::MessageAnswer::Yes);

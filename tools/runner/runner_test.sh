@@ -1,11 +1,12 @@
 #!/bin/sh
 # Tests of the headless runner as a user drives it: tests/CMakeLists-style
 # cases selected by name, each in a fresh folder of its own.
-#   runner_test.sh CASE RUNNER GAME_DIR
+#   runner_test.sh CASE RUNNER GAME_DIR [SOURCE_DIR]
 set -u
 case_name=$1
 runner=$2
 game=$3
+source=${4:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,6 +20,36 @@ with_data() {
   mkdir -p "$work/run"
   ln -s "$game/dat" "$work/run/dat"
   ln -s "$game/se" "$work/run/se"
+}
+
+# A game folder whose map 0 is the playground: its own dat/ with links to
+# the game's sheets beside the playground's map file.
+with_playground() {
+  mkdir -p "$work/run/dat"
+  for f in "$game"/dat/*; do ln -s "$f" "$work/run/dat/"; done
+  rm -f "$work/run/dat/ch20.dat"
+  cp "$source/tests/map/fixtures/playground.dat" "$work/run/dat/ch20.dat"
+  ln -s "$game/se" "$work/run/se"
+}
+# The trace's column for a name, and whether some line matches an awk test.
+trace_has() {
+  awk -F, -v test="$2" 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+    { x = $col["x"]; y = $col["y"]; st = $col["state"]; f = $1; cam = $col["camera_x"]
+      lives = $col["lives"]; res = $col["result"]
+      if (eval_test(test)) found = 1 }
+    function eval_test(t) {
+      if (t == "stand") return st == 0
+      if (t == "walk") return st == 1
+      if (t == "crouch") return st == 2
+      if (t == "standup") return st == 3
+      if (t == "jump") return st == 4
+      if (t == "fall") return st == 5
+      if (t == "throw") return st == 6
+      if (t == "slide") return st == 9
+      if (t == "camera") return cam > 1500
+      return 0
+    }
+    END { exit found ? 0 : 1 }' "$1"
 }
 
 case "$case_name" in
@@ -83,6 +114,86 @@ case "$case_name" in
     "$runner" --no-such-option >"$work/out.txt" 2>&1
     [ $? -eq 2 ] || fail "unknown option accepted"
     grep -q '^usage:' "$work/out.txt" || fail "no usage for an unknown option"
+    ;;
+  PlaygroundCleared)
+    # A new user's run: every move, the block, the key, the door, the
+    # checkpoint and the exit, with the camera following.
+    with_playground
+    cd "$work" || fail "cd"
+    "$runner" --dir "$work/run" --play 0 --input "$source/tests/map/fixtures/playground_clear.input" \
+      --frames 2000 --trace trace.csv --state-log state.csv --sound-log sound.csv --dump 540:chain.png \
+      >"$work/out.txt"
+    r=$?
+    [ $r -eq 0 ] || fail "exit $r"
+    [ "$(tail -n 1 "$work/out.txt")" = "map result: cleared" ] || fail "last line"
+    [ "$(head -n 1 trace.csv)" = "frame,x,y,vx,vy,state,facing,life,lives,clock,camera_x,camera_y,result" ] ||
+      fail "trace header"
+    [ "$(sed -n 2p trace.csv | cut -d, -f1)" = "1" ] || fail "frames count from 1"
+    for s in stand walk crouch standup jump fall throw slide camera; do
+      trace_has trace.csv $s || fail "the trace never shows: $s"
+    done
+    [ "$(tail -n 1 trace.csv | awk -F, '{print $NF}')" = "3" ] || fail "the last frame is not cleared"
+    grep -q '^[0-9]*,effect,2$' sound.csv || fail "no block broken"
+    grep -q '^[0-9]*,effect,7$' sound.csv || fail "no door opened"
+    grep -q '^[0-9]*,voice,3$' sound.csv || fail "no checkpoint"
+    grep -q '^[0-9]*,voice,8$' sound.csv || fail "no key"
+    # The key counter (map field 8) goes to 1 and back to 0 at the door.
+    awk -F, '$75 == 1 { k = 1 } k && $75 == 0 { d = 1 } END { exit d ? 0 : 1 }' state.csv || fail "key count"
+    [ "$(wc -l <state.csv)" -eq "$(($(wc -l <trace.csv) - 1))" ] || fail "state log lines"
+    [ "$(head -n 1 state.csv | awk -F, '{print NF}')" -eq 82 ] || fail "state log width"
+    [ -s chain.png ] || fail "no picture of the chain"
+    ;;
+  PlaygroundStoryRespawn)
+    # A story run's player dies in the pit and is back at the checkpoint 60
+    # frames later, one life fewer.
+    with_playground
+    printf '31 0x04\n80 0x14\n112 0x04\n' >"$work/pit.txt"
+    "$runner" --dir "$work/run" --play 0 --mode story --input "$work/pit.txt" --frames 470 \
+      --trace "$work/trace.csv" >"$work/out.txt"
+    r=$?
+    [ $r -eq 12 ] || fail "exit $r"
+    [ "$(tail -n 1 "$work/out.txt")" = "map result: timeout" ] || fail "last line"
+    death=$(awk -F, 'NR > 1 && $6 == 10 { print $1; exit }' "$work/trace.csv")
+    [ -n "$death" ] || fail "she never died"
+    awk -F, -v d="$death" '$1 == d + 59 && $6 != 10 { exit 1 }
+      $1 == d + 60 { ok = ($2 == 928 && $3 == 383 && $6 == 0 && $9 == 2 && $8 == 20) }
+      END { exit ok ? 0 : 1 }' "$work/trace.csv" || fail "no respawn at the checkpoint 60 frames after $death"
+    ;;
+  PlaygroundGameOver)
+    # Time attack: the last life ends in a game over only on a press from the
+    # 60th frame of the death.
+    with_playground
+    printf '31 0x04\n80 0x14\n112 0x04\n426 0x14\n430 0x04\n455 0x14\n' >"$work/early.txt"
+    "$runner" --dir "$work/run" --play 0 --input "$work/early.txt" --frames 600 >"$work/out.txt"
+    [ $? -eq 12 ] || fail "a press before frame 60 of the death ended the map"
+    printf '31 0x04\n80 0x14\n112 0x04\n456 0x14\n' >"$work/late.txt"
+    "$runner" --dir "$work/run" --play 0 --input "$work/late.txt" --frames 600 --trace "$work/trace.csv" \
+      >"$work/out.txt"
+    r=$?
+    [ $r -eq 10 ] || fail "exit $r"
+    [ "$(tail -n 1 "$work/out.txt")" = "map result: missed" ] || fail "last line"
+    death=$(awk -F, 'NR > 1 && $6 == 10 { print $1; exit }' "$work/trace.csv")
+    [ "$(tail -n 1 "$work/trace.csv" | cut -d, -f1)" = "$((death + 60))" ] || fail "game over not at frame 60"
+    ;;
+  PlayOptionErrors)
+    with_playground
+    for bad in "--play 60" "--play -1" "--mode story" "--play 0 --mode free" "--play 0 --difficulty 3" \
+               "--trace t.csv"; do
+      # shellcheck disable=SC2086
+      "$runner" --dir "$work/run" $bad >"$work/out.txt" 2>&1
+      [ $? -eq 2 ] || fail "accepted: $bad"
+    done
+    "$runner" --dir "$work/run" --play 5 --frames 10 >"$work/out.txt" 2>"$work/err.txt"
+    r=$?
+    [ $r -eq 3 ] || fail "a missing map: exit $r"
+    grep -q 'ch25.dat' "$work/err.txt" || fail "no message for the missing map"
+    mkdir "$work/adir"
+    "$runner" --dir "$work/run" --play 0 --frames 10 --trace "$work/adir" >"$work/out.txt" 2>&1
+    [ $? -eq 2 ] || fail "an unwritable trace was accepted"
+    "$runner" --dir "$work/run" --play 0 --close-at 5 --trace "$work/t.csv" >"$work/out.txt"
+    r=$?
+    [ $r -eq 12 ] || fail "closed window: exit $r"
+    [ "$(tail -n 1 "$work/t.csv" | cut -d, -f1)" = "5" ] || fail "the window did not close in frame 5"
     ;;
   *)
     echo "unknown case $case_name"
