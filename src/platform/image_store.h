@@ -8,9 +8,33 @@
 
 namespace kit {
 
+// What a run of pixels holds, as bits: the rasterizer picks its plain copy,
+// keyed copy or blending path by it, and leaves out runs with nothing to show.
+enum : uint8_t {
+  RUN_CLEAR = 1,    // some pixel has alpha 0
+  RUN_PARTIAL = 2,  // some pixel has alpha 1..254
+  RUN_OPAQUE = 4,   // some pixel has alpha 255
+};
+uint8_t classifyRun(const uint32_t* pixels, int n);
+
 struct PixelStore {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // 0xAARRGGBB, row-major, width per row
+
+  // The RUN_* bits of each block of 16 pixels of a row, worked out when the
+  // row is first drawn. Whoever writes pixels calls changed() for their rows.
+  static constexpr int kBlockShift = 4;
+  std::vector<uint8_t> blocks;    // height * blocksPerRow()
+  std::vector<uint8_t> rowReady;  // per row: its blocks are up to date
+  uint64_t version = 0;           // counts changes to the pixels
+
+  int blocksPerRow() const { return (width + (1 << kBlockShift) - 1) >> kBlockShift; }
+  // The blocks of row y (worked out if need be).
+  const uint8_t* rowBlocks(int y);
+  // The RUN_* bits of the blocks that hold columns [x0, x1) of row y: every
+  // pixel of the run is covered, and perhaps a few of its neighbours.
+  uint8_t runClass(int y, int x0, int x1);
+  void changed(int y0, int y1);
 };
 
 // A window onto a PixelStore: a loaded or made image covers it whole, a cut
@@ -28,6 +52,18 @@ struct Image {
     return store->pixels.data() + static_cast<size_t>(y + r) * static_cast<size_t>(store->width) +
            static_cast<size_t>(x);
   }
+
+  // The smallest rectangle [x0, x1) x [y0, y1) of the image that holds every
+  // pixel with some opacity (empty, x0 == x1, when there is none); cached
+  // until the pixels change.
+  struct Bounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  Bounds visibleBounds() const;
+
+ private:
+  mutable Bounds visible_;
+  mutable uint64_t visibleVersion_ = ~uint64_t{0};
 };
 
 // The image behind a handle, or null.

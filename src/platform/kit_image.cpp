@@ -22,17 +22,24 @@ uint32_t keyRgb = 0;
 // The largest blank image the kit makes (the game asks for 640x480).
 constexpr int64_t kMaxMadePixels = kMaxImagePixels;
 
+std::shared_ptr<PixelStore> makeStore(int width, int height, std::vector<uint32_t>&& pixels) {
+  auto store = std::make_shared<PixelStore>();
+  store->width = width;
+  store->height = height;
+  store->pixels = std::move(pixels);
+  store->blocks.assign(static_cast<size_t>(height) * static_cast<size_t>(store->blocksPerRow()), 0);
+  store->rowReady.assign(static_cast<size_t>(height), 0);
+  return store;
+}
+
 int addDecoded(DecodedImage&& d) {
   if (keySet) {
     // Keyed pixels keep their colour but lose all opacity, so an opaque draw
     // (transparency flag 0) still shows them as they were.
-    for (uint32_t& p : d.pixels)
-      if ((p & 0xFFFFFFu) == keyRgb) p &= 0xFFFFFFu;
+    const uint32_t key = keyRgb;
+    for (uint32_t& p : d.pixels) p = (p & 0xFFFFFFu) == key ? p & 0xFFFFFFu : p;
   }
-  auto store = std::make_shared<PixelStore>();
-  store->width = d.width;
-  store->height = d.height;
-  store->pixels = std::move(d.pixels);
+  auto store = makeStore(d.width, d.height, std::move(d.pixels));
   Image img;
   img.store = std::move(store);
   img.width = d.width;
@@ -43,6 +50,55 @@ int addDecoded(DecodedImage&& d) {
 }  // namespace
 
 Image* findImage(int handle) { return images.get(handle); }
+
+const uint8_t* PixelStore::rowBlocks(int y) {
+  const int per = blocksPerRow();
+  uint8_t* b = blocks.data() + static_cast<size_t>(y) * static_cast<size_t>(per);
+  if (!rowReady[static_cast<size_t>(y)]) {
+    const uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    for (int k = 0; k < per; ++k) {
+      const int x0 = k << kBlockShift;
+      b[k] = classifyRun(row + x0, std::min(width - x0, 1 << kBlockShift));
+    }
+    rowReady[static_cast<size_t>(y)] = 1;
+  }
+  return b;
+}
+
+uint8_t PixelStore::runClass(int y, int x0, int x1) {
+  const uint8_t* b = rowBlocks(y);
+  uint8_t bits = 0;
+  for (int k = x0 >> kBlockShift; k <= (x1 - 1) >> kBlockShift; ++k) bits |= b[k];
+  return bits;
+}
+
+void PixelStore::changed(int y0, int y1) {
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, height);
+  for (int y = y0; y < y1; ++y) rowReady[static_cast<size_t>(y)] = 0;
+  ++version;
+}
+
+Image::Bounds Image::visibleBounds() const {
+  if (visibleVersion_ == store->version) return visible_;
+  Bounds b{width, height, 0, 0};
+  for (int r = 0; r < height; ++r) {
+    const uint32_t* p = row(r);
+    int first = 0;
+    while (first < width && (p[first] >> 24) == 0) ++first;
+    if (first == width) continue;
+    int last = width - 1;
+    while ((p[last] >> 24) == 0) --last;
+    b.x0 = std::min(b.x0, first);
+    b.x1 = std::max(b.x1, last + 1);
+    b.y0 = std::min(b.y0, r);
+    b.y1 = r + 1;
+  }
+  if (b.x1 <= b.x0) b = Bounds{};
+  visible_ = b;
+  visibleVersion_ = store->version;
+  return b;
+}
 
 void imagesShutdown() {
   images.clear();
@@ -118,10 +174,7 @@ int KitMakeImage(int width, int height) {
   // Without the make-image-alpha flag a blank image is opaque black.
   const uint32_t blank = startSettings().makeImageAlpha ? 0u : 0xFF000000u;
   d.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), blank);
-  auto store = std::make_shared<PixelStore>();
-  store->width = width;
-  store->height = height;
-  store->pixels = std::move(d.pixels);
+  auto store = makeStore(width, height, std::move(d.pixels));
   Image img;
   img.store = std::move(store);
   img.width = width;
@@ -148,5 +201,6 @@ int KitCaptureScreen(int x1, int y1, int x2, int y2, int handle, int /*flag*/) {
     uint32_t* d = img->row(static_cast<int>(sy - sy0));
     for (int64_t sx = cx0; sx < cx1; ++sx) d[sx - sx0] = s[sx] | 0xFF000000u;  // captured pixels are opaque
   }
+  img->store->changed(img->y + static_cast<int>(cy0 - sy0), img->y + static_cast<int>(cy1 - sy0));
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/image_store.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
+#include "platform/raster_rows.h"
 
 namespace kit {
 namespace {
@@ -75,7 +76,9 @@ struct PixelOp {
 };
 
 // Runs f with the pixel operation of the current state, chosen once per draw
-// so the inner loops carry no mode tests.
+// so the inner loops carry no mode tests. For single pixels (lines, outlines,
+// text); runs of pixels go through the row paths below, which give the same
+// results.
 template <class F>
 void withOp(F&& f) {
   const uint32_t p = static_cast<uint32_t>(state.parameter);
@@ -93,6 +96,96 @@ void withOp(F&& f) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Row paths. A row of straight-alpha source pixels goes onto the back buffer
+// through the kernels of raster_rows.h: the tint first (when one is in force)
+// into a scratch row that keeps each pixel's alpha, then a plain copy (every
+// pixel opaque and drawn at its own opacity), a keyed copy (opacities 0 and
+// 255 only) or the blend, chosen per row by what the row holds.
+// ---------------------------------------------------------------------------
+
+// Rows are at most a screen wide; longer runs are cut into pieces.
+constexpr int kRow = W;
+
+alignas(64) uint32_t sourceRow[kRow];  // samples of a turned draw, a mirrored row
+alignas(64) uint32_t tintedRow[kRow];
+uint8_t showing[kRow / kShowingGroup + 1];
+
+// The tint as a row of 0xFFRRGGBB pixels, rebuilt when the tint changes.
+alignas(64) uint32_t tintPattern[kRow];
+uint32_t tintPatternFor = 0;
+
+const uint32_t* currentTintPattern() {
+  const uint32_t want = 0xFF000000u | state.tintR << 16 | state.tintG << 8 | state.tintB;
+  if (tintPatternFor != want) {
+    rowFill(tintPattern, kRow, want);
+    tintPatternFor = want;
+  }
+  return tintPattern;
+}
+
+using BlendFn = void (*)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t, const uint32_t*);
+
+// What one draw does with its rows, fixed from the state when it starts.
+struct Plan {
+  BlendFn blend = nullptr;
+  uint32_t p = 255, forceA = 0;
+  const uint32_t* tint = nullptr;  // the tint pattern, when tinted
+  // Each pixel drawn at its own opacity (no weight from a blending mode):
+  // the copy paths may serve.
+  bool plain = false;
+  // Nothing can show (a blending mode at parameter 0).
+  bool nothing = false;
+};
+
+Plan makePlan(bool transparent) {
+  Plan plan;
+  plan.p = static_cast<uint32_t>(state.parameter);
+  plan.forceA = transparent ? 0u : 255u;
+  if (state.tinted()) plan.tint = currentTintPattern();
+  switch (state.mode) {
+    case BLEND_ALPHA: plan.blend = &rowBlendAlpha; break;
+    case BLEND_ADD: plan.blend = &rowBlendAdd; break;
+    case BLEND_SUB: plan.blend = &rowBlendSub; break;
+    default: plan.blend = &rowBlendNone; break;
+  }
+  // round(a * 255 / 255) is a: alpha at full parameter weighs like no blend.
+  plan.plain = state.mode == BLEND_NONE || (state.mode == BLEND_ALPHA && plan.p == 255);
+  plan.nothing = state.mode != BLEND_NONE && plan.p == 0;
+  return plan;
+}
+
+// n <= kRow source pixels onto the screen at d, read leftward from s when
+// `reversed`; `bits` are the RUN_* bits of the source pixels (a superset is
+// fine).
+void drawRow(const Plan& plan, uint32_t* d, const uint32_t* s, int n, uint8_t bits, bool reversed) {
+  if (plan.forceA) bits = RUN_OPAQUE;
+  if (!(bits & (RUN_PARTIAL | RUN_OPAQUE))) return;
+  if (plan.plain && !(bits & RUN_PARTIAL)) {
+    if (plan.tint) {
+      // The tint first, into a row that keeps the alpha.
+      if (reversed) {
+        rowReverse(sourceRow, s, n);
+        s = sourceRow;
+        reversed = false;
+      }
+      rowTint(tintedRow, s, plan.tint, n);
+      s = tintedRow;
+    }
+    if (!(bits & RUN_CLEAR)) {
+      reversed ? rowCopyReversed(d, s, n) : rowCopy(d, s, n);
+    } else {
+      reversed ? rowKeyReversed(d, s, n) : rowKey(d, s, n);
+    }
+    return;
+  }
+  if (reversed) {
+    rowReverse(sourceRow, s, n);
+    s = sourceRow;
+  }
+  plan.blend(d, s, n, plan.p, plan.forceA, plan.tint);
+}
+
 // A horizontal run of one colour, clipped. Coordinates may be anywhere.
 void solidSpan(int64_t x0, int64_t x1, int64_t y, uint32_t rgb) {
   if (y < 0 || y >= H) return;
@@ -108,29 +201,26 @@ void solidPixel(int64_t x, int64_t y, uint32_t rgb) {
 }
 
 int blit(int x, int y, int handle, bool transparent, bool mirror) {
-  const Image* img = findImage(handle);
+  Image* img = findImage(handle);
   if (!img) return -1;
   const int64_t x0 = x, y0 = y;
   const int64_t cx0 = std::max<int64_t>(x0, 0), cy0 = std::max<int64_t>(y0, 0);
   const int64_t cx1 = std::min<int64_t>(x0 + img->width, W), cy1 = std::min<int64_t>(y0 + img->height, H);
   if (cx1 <= cx0 || cy1 <= cy0) return 0;
+  const Plan plan = makePlan(transparent);
+  if (plan.nothing) return 0;
   const int n = static_cast<int>(cx1 - cx0);
-  const uint32_t force = transparent ? 0u : 0xFF000000u;
+  // The columns of the image drawn: from sx on, leftward when mirrored
+  // (screen column x shows source column width-1-(x-x0)).
+  const int sx = mirror ? img->width - 1 - static_cast<int>(cx0 - x0) : static_cast<int>(cx0 - x0);
+  const int lo = mirror ? sx - (n - 1) : sx;  // the lowest of them
+  PixelStore& store = *img->store;
   uint32_t* frame = backBuffer();
-  withOp([&](auto op) {
-    for (int64_t py = cy0; py < cy1; ++py) {
-      const uint32_t* src = img->row(static_cast<int>(py - y0));
-      uint32_t* d = frame + py * W + cx0;
-      if (!mirror) {
-        const uint32_t* s = src + (cx0 - x0);
-        for (int i = 0; i < n; ++i) op(d[i], s[i] | force);
-      } else {
-        // Mirrored: screen column x shows source column width-1-(x-x0).
-        const uint32_t* s = src + (img->width - 1 - (cx0 - x0));
-        for (int i = 0; i < n; ++i) op(d[i], *(s - i) | force);
-      }
-    }
-  });
+  for (int64_t py = cy0; py < cy1; ++py) {
+    const int r = static_cast<int>(py - y0);
+    const uint8_t bits = transparent ? store.runClass(img->y + r, img->x + lo, img->x + lo + n) : uint8_t{RUN_OPAQUE};
+    drawRow(plan, frame + py * W + cx0, img->row(r) + sx, n, bits, mirror);
+  }
   return 0;
 }
 
@@ -150,6 +240,30 @@ int64_t isqrt(int64_t n) {
   return s;
 }
 
+// floor(a / b) and ceil(a / b) for b > 0, in 64 bits.
+int64_t floorDiv64(int64_t a, int64_t b) { return a / b - ((a % b) != 0 && a < 0); }
+int64_t ceilDiv64(int64_t a, int64_t b) { return a / b + ((a % b) != 0 && a > 0); }
+
+// Narrows [k0, k1) to the k with lo <= start + k * step <= hi. The values are
+// far from the 64-bit limits: positions below 2^47, steps below 2^37.
+void narrowRun(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& k0, int64_t& k1) {
+  if (step == 0) {
+    if (start < lo || start > hi) k1 = k0;
+    return;
+  }
+  int64_t first, last;
+  if (step > 0) {
+    first = ceilDiv64(lo - start, step);
+    last = floorDiv64(hi - start, step);
+  } else {
+    first = ceilDiv64(start - hi, -step);
+    last = floorDiv64(start - lo, -step);
+  }
+  k0 = std::max(k0, first);
+  k1 = std::min(k1, last + 1);
+  if (k1 < k0) k1 = k0;
+}
+
 }  // namespace
 
 RasterState& rasterState() { return state; }
@@ -160,10 +274,21 @@ void blendPixel(uint32_t* dst, uint32_t rgb, uint32_t coverage) {
 }
 
 void blendSpan(uint32_t* dst, int n, uint32_t rgb) {
-  const uint32_t argb = 0xFF000000u | (rgb & 0xFFFFFFu);
-  withOp([&](auto op) {
-    for (int i = 0; i < n; ++i) op(dst[i], argb);
-  });
+  const Plan plan = makePlan(true);
+  if (plan.nothing || n <= 0) return;
+  uint32_t c = rgb & 0xFFFFFFu;
+  if (plan.tint) {
+    c = mul255((c >> 16) & 255u, state.tintR) << 16 | mul255((c >> 8) & 255u, state.tintG) << 8 |
+        mul255(c & 255u, state.tintB);
+  }
+  if (plan.plain) {
+    rowFill(dst, n, c);
+    return;
+  }
+  // A source row of the tinted colour, drawn without the tint.
+  alignas(64) uint32_t row[kRow];
+  rowFill(row, std::min(n, kRow), 0xFF000000u | c);
+  for (int at = 0; at < n; at += kRow) plan.blend(dst + at, row, std::min(kRow, n - at), plan.p, 0, nullptr);
 }
 
 }  // namespace kit
@@ -197,7 +322,7 @@ int KitDrawImageMirrored(int x, int y, int handle, int transparent) {
 }
 
 int KitDrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent, int mirror) {
-  const Image* img = findImage(handle);
+  Image* img = findImage(handle);
   if (!img) return -1;
   // A picture scaled to nothing (or by a broken value) draws nothing; below a
   // millionth it would be far under a pixel anyway.
@@ -233,26 +358,65 @@ int KitDrawImageRotated(int x, int y, double scale, double angle, int handle, in
   constexpr double kOne = 65536.0;
   const int64_t stepU = static_cast<int64_t>(std::llround(duDx * kOne));
   const int64_t stepV = static_cast<int64_t>(std::llround(dvDx * kOne));
-  const uint32_t force = transparent ? 0u : 0xFF000000u;
-  uint32_t* frame = backBuffer();
+  const Plan plan = makePlan(transparent != 0);
+  if (plan.nothing) return 0;
   const bool mir = mirror != 0;
-  withOp([&](auto op) {
-    for (int py = by0; py < by1; ++py) {
-      const double dy = py + 0.5 - y;
-      const double dx = bx0 + 0.5 - x;
-      int64_t u = static_cast<int64_t>(std::floor((dx * duDx + dy * duDy + hw) * kOne));
-      int64_t v = static_cast<int64_t>(std::floor((dx * dvDx + dy * dvDy + hh) * kOne));
-      uint32_t* d = frame + py * W;
-      for (int px = bx0; px < bx1; ++px, u += stepU, v += stepV) {
-        const int64_t su = u >> 16, sv = v >> 16;
-        if (static_cast<uint64_t>(su) >= static_cast<uint64_t>(w) ||
-            static_cast<uint64_t>(sv) >= static_cast<uint64_t>(h))
-          continue;
-        const int col = mir ? w - 1 - static_cast<int>(su) : static_cast<int>(su);
-        op(d[px], img->row(static_cast<int>(sv))[col] | force);
+  // The source pixels worth visiting: all of them for an opaque draw, else
+  // the rectangle that holds every pixel with some opacity. As su (the
+  // unmirrored column) and sv ranges, inclusive, in 16.16 fixed point.
+  int su0 = 0, su1 = w, sv0 = 0, sv1 = h;
+  if (transparent) {
+    const Image::Bounds b = img->visibleBounds();
+    if (b.x1 <= b.x0) return 0;
+    su0 = mir ? w - b.x1 : b.x0;
+    su1 = mir ? w - b.x0 : b.x1;
+    sv0 = b.y0;
+    sv1 = b.y1;
+  }
+  const int64_t uLo = int64_t{su0} << 16, uHi = (int64_t{su1} << 16) - 1;
+  const int64_t vLo = int64_t{sv0} << 16, vHi = (int64_t{sv1} << 16) - 1;
+  const uint32_t* base = img->row(0);
+  const uint32_t stride = static_cast<uint32_t>(img->stride());
+  uint32_t* frame = backBuffer();
+  for (int py = by0; py < by1; ++py) {
+    const double dy = py + 0.5 - y;
+    const double dx = bx0 + 0.5 - x;
+    const int64_t u0 = static_cast<int64_t>(std::floor((dx * duDx + dy * duDy + hw) * kOne));
+    const int64_t v0 = static_cast<int64_t>(std::floor((dx * dvDx + dy * dvDy + hh) * kOne));
+    // Pixel k of the row samples u0 + k * stepU, v0 + k * stepV: the k that
+    // land inside the source form one run.
+    int64_t k0 = 0, k1 = bx1 - bx0;
+    narrowRun(u0, stepU, uLo, uHi, k0, k1);
+    narrowRun(v0, stepV, vLo, vHi, k0, k1);
+    for (int64_t at = k0; at < k1; at += kRow) {
+      const int m = static_cast<int>(std::min<int64_t>(kRow, k1 - at));
+      // Inside the picture u and v fit 32 bits. Mirrored, column w-1-su is
+      // the unmirrored column of (w << 16) - 1 - u.
+      const int64_t u = u0 + at * stepU, v = v0 + at * stepV;
+      const uint32_t su = static_cast<uint32_t>(mir ? (int64_t{w} << 16) - 1 - u : u);
+      const uint32_t du = static_cast<uint32_t>(mir ? -stepU : stepU);
+      rowSample(sourceRow, base, stride, su, static_cast<uint32_t>(v), du, static_cast<uint32_t>(stepV), m);
+      uint32_t* d = frame + py * W + bx0 + at;
+      if (plan.plain || plan.forceA) {
+        drawRow(plan, d, sourceRow, m, plan.forceA ? uint8_t{RUN_OPAQUE} : classifyRun(sourceRow, m), false);
+      } else {
+        // Blended: only the stretches with something to show. Turned
+        // pictures are mostly clear around their shapes.
+        rowShowingGroups(sourceRow, m, showing);
+        const int groups = (m + kShowingGroup - 1) / kShowingGroup;
+        for (int g = 0; g < groups;) {
+          if (!showing[g]) {
+            ++g;
+            continue;
+          }
+          const int first = g;
+          while (g < groups && showing[g]) ++g;
+          const int a = first * kShowingGroup, b = std::min(m, g * kShowingGroup);
+          plan.blend(d + a, sourceRow + a, b - a, plan.p, 0, plan.tint);
+        }
       }
     }
-  });
+  }
   return 0;
 }
 

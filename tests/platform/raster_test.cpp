@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <vector>
 
 #include "platform/kit_internal.h"
+#include "platform/raster.h"
 #include "support/headless_fixture.h"
 #include "platform/test_images.h"
 
@@ -325,6 +327,134 @@ TEST_F(RasterTest, ColourKeyAndOpaqueCapture) {
   KitDrawImage(0, 0, cap, 1);
   EXPECT_EQ(at(0, 0), 0xABCDEFu);
   EXPECT_EQ(KitCaptureScreen(0, 0, 640, 480, 777777, 1), -1);
+}
+
+// The drawing of whole rows (plain and keyed copies, the blend, the tint,
+// rotated runs) against the same pixels blended one by one: every mode, tint,
+// parameter and transparency, over rows of every kind of opacity, partly off
+// the screen, plain, mirrored and turned.
+class RowPathTest : public RasterTest {
+ protected:
+  static constexpr int kW = 700, kH = 12;
+  void SetUp() override {
+    RasterTest::SetUp();
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return seed;
+    };
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint32_t rgb = next() >> 8;
+        const uint32_t r = next() >> 24;
+        uint32_t a = 255;
+        switch (y % 6) {
+          case 0: a = 255; break;                              // opaque
+          case 1: a = (r & 1) ? 255 : 0; break;                // keyed
+          case 2: a = r; break;                                // any opacity
+          case 3: a = 0; break;                                // nothing to show
+          case 4: a = x == 300 ? 128 : 255; break;             // one partial pixel
+          default: a = x < 40 || x > 650 ? 0 : 255; break;     // clear margins
+        }
+        pixels_.push_back(a << 24 | rgb);
+      }
+    image_ = testimg::loadBmp32(kW, kH, pixels_);
+    ASSERT_GT(image_, 0);
+    uint32_t d = 777;
+    for (int i = 0; i < 640 * 480; ++i) {
+      d = d * 1664525u + 1013904223u;
+      screen_.push_back(d >> 8);
+    }
+  }
+  void reset() { std::copy(screen_.begin(), screen_.end(), frame()); }
+  // The source pixel (x, y) blended alone onto screen pixel (sx, sy).
+  void one(int x, int y, int64_t sx, int64_t sy, bool transparent) {
+    if (sx < 0 || sx >= 640 || sy < 0 || sy >= 480) return;
+    const uint32_t p = pixels_[static_cast<size_t>(y * kW + x)];
+    kit::blendPixel(frame() + sy * 640 + sx, p & 0xFFFFFF, transparent ? p >> 24 : 255);
+  }
+  // The turned draw as the plain definition gives it: every pixel of the
+  // bounding box sampled and kept when it lands inside the picture.
+  void turnedOneByOne(int x, int y, double scale, double angle, bool transparent, bool mirror) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    const int hw = kW / 2, hh = kH / 2;
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (int k = 0; k < 4; ++k) {
+      const double u = ((k & 1) ? kW - hw : -hw) * scale, v = ((k & 2) ? kH - hh : -hh) * scale;
+      minX = std::min(minX, x + c * u - s * v);
+      maxX = std::max(maxX, x + c * u - s * v);
+      minY = std::min(minY, y + s * u + c * v);
+      maxY = std::max(maxY, y + s * u + c * v);
+    }
+    const int bx0 = static_cast<int>(std::clamp(std::floor(minX) - 1, 0.0, 640.0));
+    const int bx1 = static_cast<int>(std::clamp(std::ceil(maxX) + 1, 0.0, 640.0));
+    const int by0 = static_cast<int>(std::clamp(std::floor(minY) - 1, 0.0, 480.0));
+    const int by1 = static_cast<int>(std::clamp(std::ceil(maxY) + 1, 0.0, 480.0));
+    const double inv = 1.0 / scale;
+    const int64_t stepU = std::llround(c * inv * 65536.0), stepV = std::llround(-s * inv * 65536.0);
+    for (int py = by0; py < by1; ++py) {
+      const double dy = py + 0.5 - y, dx = bx0 + 0.5 - x;
+      int64_t u = static_cast<int64_t>(std::floor((dx * c * inv + dy * s * inv + hw) * 65536.0));
+      int64_t v = static_cast<int64_t>(std::floor((dx * -s * inv + dy * c * inv + hh) * 65536.0));
+      for (int px = bx0; px < bx1; ++px, u += stepU, v += stepV) {
+        const int64_t su = u >> 16, sv = v >> 16;
+        if (su < 0 || su >= kW || sv < 0 || sv >= kH) continue;
+        one(mirror ? kW - 1 - static_cast<int>(su) : static_cast<int>(su), static_cast<int>(sv), px, py, transparent);
+      }
+    }
+  }
+  std::vector<uint32_t> pixels_, screen_, drawn_;
+  int image_ = 0;
+};
+
+TEST_F(RowPathTest, RowsGiveThePixelByPixelResults) {
+  struct Tint {
+    int r, g, b;
+  };
+  for (int mode : {BLEND_NONE, BLEND_ALPHA, BLEND_ADD, BLEND_SUB})
+    for (int parameter : {0, 1, 127, 255})
+      for (Tint t : {Tint{255, 255, 255}, Tint{95, 95, 191}})
+        for (int transparent : {1, 0}) {
+          SCOPED_TRACE(testing::Message() << "mode " << mode << " parameter " << parameter << " tint " << t.r << ","
+                                          << t.g << "," << t.b << " transparent " << transparent);
+          KitSetBlend(mode, parameter);
+          KitSetTint(t.r, t.g, t.b);
+          struct Draw {
+            const char* what;
+            std::function<void()> kit, oneByOne;
+          };
+          const Draw draws[] = {
+              {"plain", [&] { KitDrawImage(-30, 470, image_, transparent); },
+               [&] {
+                 for (int y = 0; y < kH; ++y)
+                   for (int x = 0; x < kW; ++x) one(x, y, x - 30, 470 + y, transparent);
+               }},
+              {"mirrored", [&] { KitDrawImageMirrored(-45, 100, image_, transparent); },
+               [&] {
+                 for (int y = 0; y < kH; ++y)
+                   for (int x = 0; x < kW; ++x) one(kW - 1 - x, y, x - 45, 100 + y, transparent);
+               }},
+              {"turned", [&] { KitDrawImageRotated(300, 250, 1.7, 0.7, image_, transparent, 0); },
+               [&] { turnedOneByOne(300, 250, 1.7, 0.7, transparent, false); }},
+              {"turned back, mirrored, shrunk", [&] { KitDrawImageRotated(320, 200, 0.6, -2.9, image_, transparent, 1); },
+               [&] { turnedOneByOne(320, 200, 0.6, -2.9, transparent, true); }},
+              {"upright", [&] { KitDrawImageRotated(330, 60, 3.0, 0.0, image_, transparent, 0); },
+               [&] { turnedOneByOne(330, 60, 3.0, 0.0, transparent, false); }},
+              {"filled rectangle", [&] { KitDrawRect(-5, 10, 700, 30, 0x8040C0, 1); },
+               [&] {
+                 for (int y = 10; y < 30; ++y)
+                   for (int x = 0; x < 640; ++x) kit::blendPixel(frame() + y * 640 + x, 0x8040C0, 255);
+               }},
+          };
+          for (const Draw& d : draws) {
+            reset();
+            d.kit();
+            drawn_.assign(frame(), frame() + 640 * 480);
+            reset();
+            d.oneByOne();
+            EXPECT_TRUE(std::equal(drawn_.begin(), drawn_.end(), frame())) << d.what;
+          }
+        }
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
 // Cost of drawing one game frame's stage (background theme and tile layer)
-// with the real sheets, per theme.
+// with the real sheets, per theme and camera height (themes that draw
+// differently above and below y 400 are measured on both sides). Timed
+// against a plain copy of a whole frame in the same run: the counter
+// "copies" is the stage's cost in frame copies.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "bench_sheets.h"
+#include "compare.h"
 #include "actors/effects.h"
 #include "actors/objects.h"
 #include "map/map.h"
 #include "map/stage.h"
 #include "platform/headless_host.h"
 #include "platform/kit.h"
+#include "platform/kit_internal.h"
 #include "shell/save.h"
 #include "shell/sprites.h"
 
@@ -19,7 +25,7 @@ namespace {
 
 // A 40 x 30 map: walls along the bottom and sides, platforms, a tinted pool
 // and torches, so every kind of cell the tile layer meets is there.
-void MakeStage(int theme) {
+void MakeStage(int theme, int cameraY) {
   MapClearAll();
   ObjClearAll();
   FxClearAll();
@@ -37,7 +43,7 @@ void MakeStage(int theme) {
     }
   }
   liveMap[MF_CAMERA_X] = 64 * 5;
-  liveMap[MF_CAMERA_Y] = 64 * 10;
+  liveMap[MF_CAMERA_Y] = cameraY;
 }
 
 void BM_StageDraw(benchmark::State& state) {
@@ -46,17 +52,35 @@ void BM_StageDraw(benchmark::State& state) {
     return;
   }
   std::memset(saveRecord, 0, sizeof saveRecord);
-  MakeStage(static_cast<int>(state.range(0)));
+  MakeStage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   KitSeedRandom(37564);
-  for (auto _ : state) {
-    StageDraw(0);
-    FxClearAll();  // keep the torch sparks from filling the pool
-    benchmark::ClobberMemory();
-  }
+  static const std::vector<uint32_t> copySource(KIT_SCREEN_W * KIT_SCREEN_H, 0x123456u);
+  bench::TimeAgainst(
+      state, "vs_copy", [] { std::memcpy(kit::backBuffer(), copySource.data(), copySource.size() * 4); },
+      [] {
+        StageDraw(0);
+        FxClearAll();  // keep the torch sparks from filling the pool
+      });
+  const double vsCopy = state.counters["vs_copy"];
+  state.counters.erase("vs_copy");
+  if (vsCopy > 0) state.counters["copies"] = 1.0 / vsCopy;
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("frames");
 }
-BENCHMARK(BM_StageDraw)->Arg(THEME_PARALLAX)->Arg(THEME_TILED)->Arg(THEME_DARK_SCROLL)->Arg(THEME_TINTED)
-    ->Arg(THEME_DARK_FIXED)->Arg(THEME_BANDS)->Arg(THEME_BANDS2)->Arg(THEME_CYCLING);
+// Camera heights: 64 (above y 400) and 640 (below it).
+BENCHMARK(BM_StageDraw)
+    ->ArgNames({"theme", "camera_y"})
+    ->Args({THEME_PARALLAX, 64})
+    ->Args({THEME_PARALLAX, 640})
+    ->Args({THEME_TILED, 640})
+    ->Args({THEME_DARK_SCROLL, 64})
+    ->Args({THEME_DARK_SCROLL, 640})
+    ->Args({THEME_TINTED, 640})
+    ->Args({THEME_DARK_FIXED, 64})
+    ->Args({THEME_DARK_FIXED, 640})
+    ->Args({THEME_BANDS, 640})
+    ->Args({THEME_BANDS2, 640})
+    ->Args({THEME_CYCLING, 640})
+    ->UseManualTime();
 
 }  // namespace

@@ -1,0 +1,74 @@
+// The headless start-up as a user meets it: the runner started in a folder
+// that sees the game's data, run until the title's first message pump (where
+// a window closed at frame 0 is noticed) and the shut-down after it. Every
+// sheet, sound and music track is loaded and the loading screen presents all
+// its frames; the counter "presents" shows they are all still there.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+// Runs the runner once; its standard output, or "" when it failed.
+std::string RunOnce(const std::string& dir) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string runner = VELMORA_RUNNER;
+  const char* argv[] = {runner.c_str(), "--dir", dir.c_str(), "--close-at", "0", nullptr};
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, runner.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  if (err != 0) return {};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return text;
+}
+
+void BM_HeadlessStartUp(benchmark::State& state) {
+  std::string dir = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+  if (!mkdtemp(dir.data())) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  const std::string game = VELMORA_GAME_DIR;
+  std::filesystem::create_directory_symlink(game + "/dat", dir + "/dat");
+  std::filesystem::create_directory_symlink(game + "/se", dir + "/se");
+  std::filesystem::create_directory(dir + "/replay");
+  int presents = 0;
+  for (auto _ : state) {
+    const std::string out = RunOnce(dir);
+    const char* p = std::strstr(out.c_str(), "presents ");
+    if (!p) {
+      state.SkipWithError("the runner failed");
+      break;
+    }
+    presents = std::atoi(p + 9);
+  }
+  state.counters["presents"] = presents;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_HeadlessStartUp)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
