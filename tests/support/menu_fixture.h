@@ -2,13 +2,12 @@
 // in a scratch folder, scripted keys counted in the screen's own frames, the
 // sounds it played, the settings file it wrote and golden pictures of it.
 //
-// Header-only: the golden and content paths are compile definitions of each
-// test executable.
+// Header-only: the game folder and the golden paths are compile definitions
+// of each test executable.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/image_store.h"
 #include "platform/kit.h"
 #include "platform/test_sounds.h"
 #include "shell/draw.h"
@@ -26,6 +24,7 @@
 #include "shell/sprites.h"
 #include "shell/startup.h"
 #include "support/files.h"
+#include "support/golden.h"
 #include "support/headless_fixture.h"
 
 // Raw kit bits of the keys the tests press (the default key assignment: Z
@@ -185,28 +184,10 @@ class MenuTest : public HeadlessTest {
     return out;
   }
 
-  // Compares a picture with tests/menus/fixtures/<name>.png, pixel for pixel.
-  // With VELMORA_UPDATE_GOLDEN set the picture is written instead.
-  void ExpectGolden(const std::string& name, const std::vector<uint32_t>& frame) {
-    const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/menus/fixtures/" + name + ".png";
-    if (std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr) {
-      ASSERT_TRUE(kit::HeadlessHost::writePng(path, frame));
-      GTEST_SKIP() << "wrote " << path;
-    }
-    const Bytes bytes = ReadFile(path);
-    kit::DecodedImage golden;
-    ASSERT_TRUE(kit::decodePng(bytes.data(), bytes.size(), golden)) << path;
-    ASSERT_EQ(golden.width, 640);
-    ASSERT_EQ(golden.height, 480);
-    ASSERT_EQ(frame.size(), 640u * 480u);
-    int differing = 0, first = -1;
-    for (size_t i = 0; i < frame.size(); ++i) {
-      if ((frame[i] & 0xFFFFFF) != (golden.pixels[i] & 0xFFFFFF)) {
-        if (first < 0) first = static_cast<int>(i);
-        ++differing;
-      }
-    }
-    EXPECT_EQ(differing, 0) << name << ": first at (" << first % 640 << ", " << first / 640 << ")";
+  // Compares a picture with tests/menus/fixtures/<name>.png, pixel for pixel
+  // (VELMORA_UPDATE_GOLDEN=1 writes it instead).
+  static void ExpectGolden(const std::string& name, const std::vector<uint32_t>& frame) {
+    EXPECT_TRUE(golden::Matches(frame, golden::Path("menus", name)));
   }
 
  private:
