@@ -3,6 +3,7 @@
 #include "actors/effects.h"
 #include "actors/objects.h"
 #include "actors/player.h"
+#include "enemies/enemies.h"
 #include "map/map.h"
 #include "map/stage.h"
 #include "platform/kit.h"
@@ -74,7 +75,9 @@ End Frame(Harness& h) {
 
   if (!SkipDrawThisFrame()) {
     StageDraw(0);
-    // FxDrawLayer(1) and DrawEnemies() belong here.
+    // FxDrawLayer(1) belongs here, before the enemies.
+    // The enemies leave the blend opaque and the tint white for the player.
+    DrawEnemies();
     PlayerDraw();
     // FxDrawLayer(0) and HudDraw() belong here.
   }

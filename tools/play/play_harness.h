@@ -50,8 +50,8 @@ struct Harness {
 bool Start(Harness& h, const Options& o);
 
 // One frame: input word, screen shake, the player's update while the result
-// is negative, on drawn frames the stage and the player, message pump and
-// frame end. Returns (and keeps in h.end) how the map stands afterwards.
+// is negative, on drawn frames the stage, the enemies and the player, message
+// pump and frame end. Returns (and keeps in h.end) how the map stands afterwards.
 End Frame(Harness& h);
 
 }  // namespace play
