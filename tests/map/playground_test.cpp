@@ -36,6 +36,9 @@ TEST(Playground, GridCellsAndStart) {
   EXPECT_EQ(Cell(playground::kColKey, r), TILE_KEY_LOW);
   EXPECT_EQ(Cell(playground::kColDoor, r), CELL_WALL | TILE_DOOR_LOCKED);
   EXPECT_EQ(Cell(playground::kColExit, r), TILE_EXIT);
+  EXPECT_EQ(Cell(playground::kColBullet, r - 1) >> CELL_TYPE_SHIFT, ITEM_HEART);
+  EXPECT_TRUE(Cell(playground::kColBullet, r - 1) & CELL_BREAK);
+  EXPECT_EQ(Cell(playground::kColBullet, r), CELL_ENEMY | (KIND_BULLET << CELL_TYPE_SHIFT));
   for (int row = 0; row < r; ++row) EXPECT_TRUE(Cell(playground::kColDoor, row) & CELL_WALL) << row;
   EXPECT_EQ(checkpointMap[MAP_HEADER_INTS + 5 * 40 + 30], CELL_WALL | TILE_DOOR_LOCKED);
 }

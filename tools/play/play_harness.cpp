@@ -1,6 +1,8 @@
 #include "play_harness.h"
 
 #include "actors/effects.h"
+#include "actors/enemy_dispatch.h"
+#include "actors/hud.h"
 #include "actors/objects.h"
 #include "actors/player.h"
 #include "enemies/enemies.h"
@@ -70,16 +72,18 @@ End Frame(Harness& h) {
 
   const int shake = MapGetField(MF_SHAKE_FRAMES);
   if (shake > 0) MapSetField(MF_SHAKE_FRAMES, shake - 1);
-  // EnemyUpdateAll() and FxUpdateAll() belong here, in that order.
+  EnemyUpdateAll();
+  FxUpdateAll();
   if (h.result < 0) h.result = PlayerUpdate(word);
 
+  // The game frame's layers, in order.
   if (!SkipDrawThisFrame()) {
     StageDraw(0);
-    // FxDrawLayer(1) belongs here, before the enemies.
-    // The enemies leave the blend opaque and the tint white for the player.
+    FxDrawLayer(1);
     DrawEnemies();
     PlayerDraw();
-    // FxDrawLayer(0) and HudDraw() belong here.
+    FxDrawLayer(0);
+    HudDraw();
   }
 
   if (h.result > 0 && (h.result & RESULT_EVENT)) {

@@ -49,8 +49,9 @@ struct Harness {
 // the map file cannot be loaded.
 bool Start(Harness& h, const Options& o);
 
-// One frame: input word, screen shake, the player's update while the result
-// is negative, on drawn frames the stage, the enemies and the player, message
+// One frame: input word, screen shake, the enemies, the effects, the
+// player's update while the result is negative, on drawn frames the game
+// frame (stage, back effects, enemies, player, front effects, HUD), message
 // pump and frame end. Returns (and keeps in h.end) how the map stands afterwards.
 End Frame(Harness& h);
 

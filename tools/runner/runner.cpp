@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "actors/effects.h"
 #include "actors/objects.h"
 #include "actors/player.h"
 #include "map/map.h"
@@ -48,7 +49,9 @@ void Usage(std::FILE* out) {
                "  --difficulty D       the player's difficulty 0..2 (default N / 20)\n"
                "  --trace FILE         CSV, one line per frame: frame,x,y,vx,vy,state,facing,life,\n"
                "                       lives,clock,camera_x,camera_y,result\n"
-               "  --state-log FILE     CSV, per frame: frame,P,the player's 64 columns,the 16 map fields\n"
+               "  --state-log FILE     CSV, per frame: frame,P,the player's 64 columns,the 16 map fields;\n"
+               "                       frame,E,slot,its 64 columns per enemy-class object;\n"
+               "                       frame,I,slot,type,x,y,age per item\n"
                "  --sound-log FILE     CSV, per sound request: frame,kind,id\n"
                "  The last line is 'map result: WORD'; exit 0 cleared, 10 missed, 11 quit,\n"
                "  12 timeout, 3 map not loaded, 2 bad options or output.\n"
@@ -288,6 +291,18 @@ struct PlayLogs {
       for (int c = 0; c < OBJ_COLUMNS; ++c) std::fprintf(state, ",%d", PlayerGet(c));
       for (int m = 0; m < MAP_HEADER_INTS; ++m) std::fprintf(state, ",%d", MapGetField(m));
       std::fprintf(state, "\n");
+      // Every enemy-class object (its slot and all its columns), then every item.
+      for (int slot = 0; slot < OBJ_SLOTS; ++slot) {
+        if ((ObjectTable[OC_KIND][slot] & OBJ_ENEMY) == 0) continue;
+        std::fprintf(state, "%d,E,%d", h.frame, slot);
+        for (int c = 0; c < OBJ_COLUMNS; ++c) std::fprintf(state, ",%d", ObjectTable[c][slot]);
+        std::fprintf(state, "\n");
+      }
+      for (int slot = 0; slot < FX_SLOTS; ++slot) {
+        if (EffectPool[EC_KIND][slot] != FX_ITEM) continue;
+        std::fprintf(state, "%d,I,%d,%d,%d,%d,%d\n", h.frame, slot, EffectPool[EC_PARAM][slot],
+                     EffectPool[EC_X][slot], EffectPool[EC_Y][slot], EffectPool[EC_AGE][slot]);
+      }
     }
     Sounds();
   }

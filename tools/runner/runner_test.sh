@@ -139,9 +139,40 @@ case "$case_name" in
     grep -q '^[0-9]*,voice,8$' sound.csv || fail "no key"
     # The key counter (map field 8) goes to 1 and back to 0 at the door.
     awk -F, '$75 == 1 { k = 1 } k && $75 == 0 { d = 1 } END { exit d ? 0 : 1 }' state.csv || fail "key count"
-    [ "$(wc -l <state.csv)" -eq "$(($(wc -l <trace.csv) - 1))" ] || fail "state log lines"
+    [ "$(grep -c '^[0-9]*,P,' state.csv)" -eq "$(($(wc -l <trace.csv) - 1))" ] || fail "state log lines"
     [ "$(head -n 1 state.csv | awk -F, '{print NF}')" -eq 82 ] || fail "state log width"
     [ -s chain.png ] || fail "no picture of the chain"
+    ;;
+  PlaygroundBulletAndHeart)
+    # Walking into the bullet hurts and knocks her back; the spent bullet
+    # waits out its cool-down and is removed 21 frames after the touch. A
+    # jump and a throw break the block above it; its heart falls, lies, and
+    # is taken with its sound, voice and popup.
+    with_playground
+    cd "$work" || fail "cd"
+    "$runner" --dir "$work/run" --play 0 --input "$source/tests/map/fixtures/playground_bullet_heart.input" \
+      --frames 320 --trace trace.csv --state-log state.csv --sound-log sound.csv >"$work/out.txt"
+    [ $? -eq 12 ] || fail "exit"
+    touch=$(awk -F, 'NR > 1 && $6 == 11 { print $1; exit }' trace.csv)
+    [ -n "$touch" ] || fail "never hurt"
+    awk -F, -v t="$touch" '$1 == t { ok = ($8 == 19 && $4 > 0) } END { exit ok ? 0 : 1 }' trace.csv ||
+      fail "the touch in frame $touch took 1 life (ETUDE) and knocked her right"
+    # The bullet's E lines: slot, then its columns (hp is column 23, the
+    # cool-down 31): hp 0 and 20 at the touch, counting down, gone 21 later.
+    awk -F, -v t="$touch" '$2 == "E" && $4 == 8195 {
+        if ($1 == t) ok = ($27 == 0 && $35 == 20)
+        if ($1 > t && $35 != 20 - ($1 - t)) bad = 1
+        last = $1 }
+      END { exit (ok && !bad && last == t + 20) ? 0 : 1 }' state.csv || fail "the bullet's cool-down and removal"
+    grep -q "^$touch,effect,8\$" sound.csv || fail "no hit sound at the touch"
+    grep -q '^[0-9]*,effect,2$' sound.csv || fail "no block broken"
+    awk -F, '$2 == "I" && $4 == 2 { seen = 1; if ($6 == 353) lying = 1 } END { exit seen && lying ? 0 : 1 }' \
+      state.csv || fail "no heart falling onto the floor"
+    took=$(grep ',voice,18$' sound.csv | cut -d, -f1)
+    [ -n "$took" ] || fail "the heart was not taken"
+    grep -q "^$took,effect,9\$" sound.csv || fail "no pickup sound"
+    [ "$(awk -F, -v t="$took" '$2 == "I" && $1 >= t' state.csv | wc -l)" -eq 0 ] || fail "the heart stayed"
+    awk -F, -v t="$took" '$1 == t { exit $8 == 20 ? 0 : 1 }' trace.csv || fail "life not back to 20"
     ;;
   PlaygroundStoryRespawn)
     # A story run's player dies in the pit and is back at the checkpoint 60
