@@ -373,12 +373,16 @@ TEST_F(DispatchTest, GuardBossDeathByDifficultyAndMode) {
   for (const Case& c : cases) {
     Player(c.difficulty, c.mode);
     P(OC_TIME_LEFT) = 25;
+    objAllocCursor = 100;
     const int s = Dead(PX + 100, 300, c.kind);
+    // The fallen guard goes below the boss: its own frame comes next time.
+    objAllocCursor = 50;
     EnemyUpdateAll();
     if (c.fallen) {
       EXPECT_EQ(O(OC_KIND, s), 0) << c.kind;
       const int f = ObjFindKind(OBJ_ENEMY + KIND_GUARD_FALLEN);
-      ASSERT_GE(f, 0);
+      ASSERT_EQ(f, 50);
+      EXPECT_EQ(O(OC_AGE, f), 0);
       EXPECT_EQ(O(OC_X, f), PX + 100);
       EXPECT_EQ(O(OC_Y, f), 300);
       EXPECT_EQ(O(OC_VX, f), 2) << "thrown away from her";
@@ -397,8 +401,9 @@ TEST_F(DispatchTest, GuardBossDeathByDifficultyAndMode) {
   }
 }
 
-// A destroyed orb passes the hit on to its guard boss (in a lower slot, so
-// the boss has already had its frame).
+// A destroyed orb passes the hit on to its guard boss. The boss sits in a
+// lower slot, so its own frame (its routine, once the game has it) comes
+// first; what the orb does comes last and is checked here.
 TEST_F(DispatchTest, OrbPassesItsHitOnToItsGuardBoss) {
   const int boss = ObjSpawn(PX - 100, 300, KIND_GUARD_BOSS);
   O(OC_STATE, boss) = 3;
@@ -406,15 +411,29 @@ TEST_F(DispatchTest, OrbPassesItsHitOnToItsGuardBoss) {
   const int orb = Dead(PX + 50, 200, KIND_GUARD_ORB);
   O(OC_BOX_W, orb) = boss;
   ASSERT_GT(orb, boss);
-  ChainAt(PX + 50, 200);  // the sparks of the pass-on hit are at the chain head
-  EXPECT_EQ(DrawsMadeBy([] { EnemyUpdateAll(); }), 16 * 4 + 32 * 4);
+  ChainAt(PX + 40, 240);  // the sparks of the pass-on hit are at the chain head
+  FxClearAll();
+  const int hp = O(OC_HP, boss);
+  EnemyUpdateAll();
   EXPECT_EQ(O(OC_KIND, orb), 0);
-  EXPECT_EQ(O(OC_HP, boss), 152);
+  EXPECT_EQ(O(OC_HP, boss), hp - 8);
   EXPECT_EQ(O(OC_VX, boss), -8) << "away from her";
   EXPECT_EQ(O(OC_HIT_COOLDOWN, boss), 20);
   EXPECT_EQ(O(OC_STATE, boss), 7);
   EXPECT_EQ(O(OC_PARAM1, boss), 0);
-  EXPECT_EQ(sounds::Made(), (std::vector<sounds::Request>{sounds::Fx(8), sounds::Fx(15)}));
+  // The hit's 16 sparks at the chain head, then the orb's 32 where it was.
+  int atHead = 0, atOrb = 0;
+  for (int s = 0; s < FX_SLOTS; ++s) {
+    if (EffectPool[EC_KIND][s] != FX_SPARK) continue;
+    atHead += EffectPool[EC_X][s] == PX + 40 && EffectPool[EC_Y][s] == 240 && EffectPool[EC_GRAPHIC][s] == 64;
+    atOrb += EffectPool[EC_X][s] == PX + 50 && EffectPool[EC_Y][s] == 200 && EffectPool[EC_GRAPHIC][s] == 80;
+  }
+  EXPECT_EQ(atHead, 16);
+  EXPECT_EQ(atOrb, 32);
+  const std::vector<sounds::Request> made = sounds::Made();
+  ASSERT_GE(made.size(), 2u);
+  EXPECT_EQ(made[made.size() - 2], sounds::Fx(8));
+  EXPECT_EQ(made.back(), sounds::Fx(15));
 }
 
 // Only while the slot it keeps still holds the guard boss: never into a free
