@@ -23,10 +23,10 @@ inline const char* const kRows[] = {
     "#........................#..c..................#",
     "#..................l.....#..........f..........#",
     "#........................#......f..........B...#",
-    "#...........o............#...................B.#",
+    "#.........o..............#...................B.#",
     "#..............................................#",
-    "#.S.#...w........p...#..................g......#",
-    "#___________.._________________________________#",
+    "#.S.#w...........p...#..................g......#",
+    "#_________..___________________________________#",
     "################################################",
 };
 constexpr int kHeight = 8;
@@ -52,8 +52,8 @@ constexpr int kStyle = (0 << 8) | 1;
 constexpr int kRowPath = 5;  // the row she walks in
 constexpr int kFloorY = 6 * 64;
 constexpr int kColStep = 4;
-constexpr int kColWalker = 8;
-constexpr int kColPit = 12;  // and 10
+constexpr int kColWalker = 5;
+constexpr int kColPit = 10;  // and 10
 constexpr int kColPatroller = 17;
 constexpr int kColPillar = 25;
 constexpr int kColCaster = 28;

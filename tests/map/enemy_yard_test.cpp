@@ -1,17 +1,22 @@
 // The enemy yard: the grid builds what its legend says, its enemies spawn
-// where the map start puts them, and the map file the runner plays is
-// exactly that grid.
+// where the map start puts them, the map file the runner plays is exactly
+// that grid, and played standing at the start it shows the walker at work.
 #include "map/enemy_yard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "actors/objects.h"
 #include "map/map.h"
 #include "map/test_maps.h"
+#include "play_harness.h"
+#include "shell/save.h"
 #include "support/files.h"
 
 using testmaps::Cell;
@@ -65,6 +70,42 @@ TEST_F(EnemyYardFile, IsTheGrid) {
     GTEST_SKIP() << "wrote " << kFile;
   }
   EXPECT_EQ(ReadFile(kFile), made) << kFile << " is not the grid: run with VELMORA_UPDATE_GOLDEN=1";
+}
+
+// Played through the harness with her standing behind the step: the walker
+// walks to the pit, turns, walks back to the step, turns again, and charges
+// every 192 frames on the way.
+TEST_F(EnemyYardFile, TheWalkerWalksTurnsAndCharges) {
+  InitKit();
+  std::memset(saveRecord, 0, sizeof saveRecord);
+  SaveDefaults();
+  ASSERT_TRUE(enemy_yard::Build());
+  ASSERT_TRUE(MapSave(0));
+  play::Harness h;
+  h.host = host.get();
+  play::Options o;
+  o.story = true;
+  ASSERT_TRUE(play::Start(h, o));
+  const int w = ObjFindKind(OBJ_ENEMY + KIND_WALKER);
+  ASSERT_GE(w, 0);
+  std::vector<int> turns, charges;
+  int step = ObjectTable[OC_PARAM1][w];
+  int lo = ObjectTable[OC_X][w], hi = lo;
+  for (int f = 1; f <= 900; ++f) {
+    ASSERT_EQ(play::Frame(h), play::End::Running) << f;
+    ASSERT_EQ(ObjectTable[OC_KIND][w], OBJ_ENEMY + KIND_WALKER) << f;
+    if (ObjectTable[OC_PARAM1][w] != step) turns.push_back(f);
+    step = ObjectTable[OC_PARAM1][w];
+    if (ObjectTable[OC_STATE][w] == 1) charges.push_back(f);
+    lo = std::min(lo, ObjectTable[OC_X][w]);
+    hi = std::max(hi, ObjectTable[OC_X][w]);
+  }
+  EXPECT_EQ(charges, (std::vector<int>{97, 289, 481, 673, 865}));
+  EXPECT_EQ(turns.size(), 2u);
+  // Its probe 24 px ahead met the pit's first pixel, and the step 4 px in.
+  EXPECT_EQ(hi + 24, enemy_yard::kColPit * 64);
+  EXPECT_EQ(lo - 24, (enemy_yard::kColStep + 1) * 64 - 4);
+  EXPECT_EQ(ObjectTable[OC_Y][w], enemy_yard::kFloorY - 47);
 }
 
 }  // namespace
