@@ -111,7 +111,9 @@ void CheckStart(Ctx& x) {
     return;
   }
   if (!x.Wall(c, r)) x.Error(2, c, r, "no wall under the start");
-  for (int rr : {(sy - 1) / MAP_CELL_PX, (sy - 72) / MAP_CELL_PX})
+  // Her body is tested against walls 8 and 40 px above the feet (a 1-cell
+  // tunnel is walkable, her picture overlapping its ceiling).
+  for (int rr : {(sy - 1 - 8) / MAP_CELL_PX, (sy - 1 - 40) / MAP_CELL_PX})
     if (rr >= 0 && x.Wall(c, rr)) x.Error(2, c, rr, "the start's body is inside a wall");
   int ax = 0, ay = 0;
   AutoCamera(x.w, x.h, sx, sy, 0, &ax, &ay);

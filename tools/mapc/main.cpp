@@ -2,6 +2,7 @@
 //   mapc compile SOURCE --out GAMEDIR      check a map source and write its map file
 //   mapc check --game GAMEDIR [INDEX...]   check built map files (all 53 by default)
 //   mapc areas --game GAMEDIR [--stamp F]  the budgets over each area (warnings)
+//   mapc reach SOURCE                      the grid with where she can go drawn in
 //   mapc decompile (FILE | --game GAMEDIR INDEX) [--hint SOURCE]
 //   mapc atlas --game GAMEDIR --out DIR [--shrink N] [--window COL ROW COLS ROWS] [INDEX...]
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "mapfile.h"
 #include "mapsource.h"
 #include "names.h"
+#include "reach.h"
 
 using namespace mapc;
 
@@ -26,6 +28,7 @@ int Usage() {
                "usage: mapc compile SOURCE --out GAMEDIR\n"
                "       mapc check --game GAMEDIR [INDEX...]\n"
                "       mapc areas --game GAMEDIR [--stamp FILE]\n"
+               "       mapc reach SOURCE\n"
                "       mapc decompile (FILE | --game GAMEDIR INDEX) [--hint SOURCE]\n"
                "       mapc atlas --game GAMEDIR --out DIR [--shrink N] [--window COL ROW COLS ROWS] [INDEX...]\n");
   return 2;
@@ -87,6 +90,35 @@ int Compile(const std::string& path, const std::string& gameDir) {
   if (!WriteMapFile(gameDir, src.index, rec)) {
     std::fprintf(stderr, "%s: cannot write map %d into %s/dat\n", path.c_str(), src.index, gameDir.c_str());
     return 1;
+  }
+  return 0;
+}
+
+// The source's grid with where she can go drawn in: '_' where she can stand,
+// ':' where her body passes, on cells the source leaves empty.
+int Reach(const std::string& path) {
+  MapSource src;
+  if (!LoadSource(path, &src)) return 1;
+  Record rec;
+  std::vector<Diagnostic> diags;
+  if (!Compile(src, &rec, &diags)) {
+    Print(path, diags);
+    return 1;
+  }
+  const ReachResult res = Explore(rec, -1, -1);
+  if (res.body.empty()) {
+    std::fprintf(stderr, "%s: the start stands on no floor\n", path.c_str());
+    return 1;
+  }
+  for (int r = 0; r < src.height(); ++r) {
+    std::string line = src.grid[r];
+    for (int c = 0; c < src.width(); ++c) {
+      const size_t i = static_cast<size_t>(r) * src.width() + c;
+      if (line[c] != '.') continue;
+      if (res.stand[i]) line[c] = '_';
+      else if (res.body[i]) line[c] = ':';
+    }
+    std::printf("%3d %s\n", r, line.c_str());
   }
   return 0;
 }
@@ -174,6 +206,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "compile" && !file.empty() && !out.empty()) return Compile(file, out);
   if (cmd == "check" && !game.empty()) return Check(game, indices);
+  if (cmd == "reach" && !file.empty()) return Reach(file);
   if (cmd == "areas" && !game.empty()) return Areas(game, stamp);
   if (cmd == "atlas" && !game.empty() && !out.empty()) {
     if (indices.empty()) indices = AllMaps();

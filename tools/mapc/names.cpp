@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "flow/par_times.h"
+
 namespace mapc {
 
 const char* const kindNames[KIND_NAMES] = {
@@ -30,13 +32,6 @@ int Find(const char* const* names, int n, const char* name) {
     if (std::strcmp(names[i], name) == 0) return i;
   return -1;
 }
-
-// Index within a difficulty -> slot letter; par times per map index.
-const int kPar[60] = {
-    24, 42, 70, 13, 60, 100, 68, 25, 60, 80, 40, 25, 35, 150, 30, 55, 90, 0,  0,  0,
-    32, 50, 90, 25, 72, 170, 72, 35, 60, 165, 40, 30, 40, 340, 50, 90, 135, 120, 0, 0,
-    140, 215, 280, 55, 170, 175, 250, 80, 160, 185, 65, 75, 70, 80, 90, 95, 135, 120, 0, 0,
-};
 
 }  // namespace
 
@@ -71,7 +66,8 @@ const char* SlotName(int index) {
   return index >= 0 && index < 60 ? names[index] : "";
 }
 
-int ParSeconds(int index) { return index >= 0 && index < 60 ? kPar[index] : 0; }
+// The game's own table: the time-attack qualify time.
+int ParSeconds(int index) { return ::ParSeconds(index); }
 
 MapEnding EndingOf(int index) {
   const int m = index % 20;
