@@ -1,5 +1,5 @@
-// The game's maps as the build makes them from content/maps/: a file for
-// every map source and for no map index the game never loads; every map
+// The game's maps as the build makes them from content/maps/: exactly the 53
+// map files the game loads, one per source; every map
 // passing the checker; every file loading through the game's own loader
 // with the header and cells of its source; and every source surviving
 // text -> binary -> text.
@@ -56,9 +56,11 @@ void CompileSource(int index, mapc::MapSource* src, mapc::Record* rec) {
   ASSERT_TRUE(mapc::Compile(*src, rec, &diags)) << Messages(path, diags);
 }
 
-TEST(MapFiles, OneFilePerSourceAndNoneTheGameNeverLoads) {
+TEST(MapFiles, ExactlyTheFiftyThreeMapsTheGameLoads) {
+  // Every index the game asks for (0-16, 20-37, 40-57) has its source.
   const std::vector<int> sources = MapsWithSources();
-  ASSERT_FALSE(sources.empty());
+  EXPECT_EQ(sources.size(), 53u);
+  for (int i = 0; i < MAP_COUNT; ++i) EXPECT_EQ(fs::exists(SourcePath(i)), mapc::MapIndexUsed(i)) << SourcePath(i);
   for (int i = 0; i < MAP_COUNT; ++i) {
     const bool source = fs::exists(SourcePath(i));
     const bool file = fs::exists(fs::path(VELMORA_GAME_DIR) / mapFileNames[i]);
