@@ -214,6 +214,7 @@ case "$case_name" in
       "$runner" --dir "$work/run" $bad >"$work/out.txt" 2>&1
       [ $? -eq 2 ] || fail "accepted: $bad"
     done
+    rm -f "$work/run/dat/ch25.dat"  # a map file the folder lacks
     "$runner" --dir "$work/run" --play 5 --frames 10 >"$work/out.txt" 2>"$work/err.txt"
     r=$?
     [ $r -eq 3 ] || fail "a missing map: exit $r"
