@@ -473,8 +473,17 @@ TEST_F(ControllerTest, TheHeadBreaksCellsIntoShapedRubble) {
     Cell(8, 7) = c.right ? (std::strstr(c.what, "fake") ? CELL_FAKE | 64 : CELL_WALL | 64) : 0;
     StandAt(360);  // the head reaches x 464
     Step(A);
-    int frames = 0;
-    while (Cell(7, 7) & CELL_BREAK && frames++ < 30) Step(0);
+    // Only the breaking frame draws: its 16-spark burst.
+    int breakDraws = -1;
+    for (int frames = 0; frames < 30 && (Cell(7, 7) & CELL_BREAK); ++frames) {
+      const int n = DrawsMadeBy([] { PlayerUpdate(0); });
+      if (Cell(7, 7) & CELL_BREAK) {
+        EXPECT_EQ(n, 0) << c.what;
+      } else {
+        breakDraws = n;
+      }
+    }
+    EXPECT_EQ(breakDraws, 16 * 4) << c.what;
     EXPECT_EQ(Cell(7, 7), c.expected) << c.what;
     EXPECT_TRUE(Requested(SOUND_REQ_EFFECT, 2)) << c.what;
     EXPECT_EQ(CountEffects(FX_ITEM), 0) << c.what;
@@ -740,7 +749,7 @@ TEST_F(ControllerTest, ADamageCellsChainCancelIsUndoneByTheWriteBack) {
   Step(A);
   ASSERT_EQ(P(OC_WEAPON_OUT), 1);
   P(OC_X) = 6 * 64 + 10;
-  Step(0);
+  EXPECT_EQ(DrawsMadeBy([] { PlayerUpdate(0); }), 16 * 4);  // the hit's burst
   EXPECT_EQ(P(OC_STATE), PS_DEAD);
   EXPECT_EQ(P(OC_WEAPON_OUT), 1);
   EXPECT_EQ(P(OC_WEAPON_TIMER), 3);

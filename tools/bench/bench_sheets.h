@@ -9,11 +9,16 @@
 #include "platform/kit.h"
 #include "shell/sprites.h"
 
+// The host the kit is bound to (for scripted input).
+inline kit::HeadlessHost& BenchHost() {
+  static kit::HeadlessHost host;
+  return host;
+}
+
 inline bool BenchSheetsReady() {
   static const bool ready = [] {
     if (chdir(VELMORA_GAME_DIR) != 0) return false;
-    static kit::HeadlessHost host;
-    kit::setHost(&host);
+    kit::setHost(&BenchHost());
     KitSetScreenMode(640, 480, 32, -1);
     ChangeWindowMode(1);
     if (KitInit() != 0) return false;
