@@ -82,7 +82,9 @@ void WalkerAct(int slot, int* x, int y, int* state, int age) {
     }
     if (Difficulty() == DIFF_KNIGHTMARE && age % 32 == 0) WalkerShot(*x, y, step);
     Col(OC_PARAM1, slot) = step;
-    Col(OC_SPRITE, slot) = Facing(SPR_WALKER_WALK + kWalkCycle[(age / 8) % 6], step > 0);
+    // An age that has wrapped past 2^31 frames still picks a frame.
+    const int frame = (age / 8) % 6;
+    Col(OC_SPRITE, slot) = Facing(SPR_WALKER_WALK + kWalkCycle[frame < 0 ? frame + 6 : frame], step > 0);
     if (age % 192 == 96) {
       s = 1;
       PlayEffect(SE_CHARGE);
