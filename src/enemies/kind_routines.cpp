@@ -23,7 +23,7 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     TrapBoulder,  // 17 KIND_BOULDER
     nullptr,      // 18 KIND_ARM_BOSS: BossArmSlammer
     TrapSinkingBlock,  // 19 KIND_SINKING_BLOCK
-    nullptr,      // 20 KIND_FLYER_BOSS: BossFlyer
+    BossFlyer,  // 20 KIND_FLYER_BOSS
     EnemyFlyerSpawner,  // 21 KIND_FLYER_SPAWNER
     EnemyFlyer,  // 22 KIND_FLYER
     nullptr,      // 23 KIND_GUARD_BOSS: BossGuard
@@ -35,8 +35,8 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     TrapCannonBlock,  // 29 KIND_CANNON_BLOCK
     EnemySpikedBall,  // 30 KIND_SPIKED_BALL
     TrapGateBlock,  // 31 KIND_GATE_BLOCK
-    nullptr,      // 32 KIND_DOOR_BOSS: BossDoor
-    nullptr,      // 33 KIND_DOOR_CLONE: BossDoor
+    BossDoor,  // 32 KIND_DOOR_BOSS
+    BossDoor,  // 33 KIND_DOOR_CLONE
     nullptr,      // 34 KIND_GUARD_BOSS_RETURN: BossGuardReturn
     nullptr,      // 35 KIND_GUARD_FALLEN: BossGuardFallen
     nullptr,      // 36 KIND_GUARD_ORB: BossGuardOrb
@@ -46,11 +46,11 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     TrapTurret,  // 40 KIND_TURRET_UP_ARMORED
     TrapFallingBlock,  // 41 KIND_FALLING_BLOCK
     TrapCrusher,  // 42 KIND_BREAKABLE_SLAB
-    nullptr,      // 43 KIND_WALL_CANNON: BossWallCannon
+    BossWallCannon,  // 43 KIND_WALL_CANNON
     EnemyBobber,  // 44 KIND_BOBBER
-    nullptr,      // 45 KIND_COLUMN_CASTER: BossColumnCaster
+    BossColumnCaster,  // 45 KIND_COLUMN_CASTER
     nullptr,      // 46 KIND_TWIN_BOSS_A: BossTwinA
     nullptr,      // 47 KIND_TWIN_BOSS_B: BossTwinB
     TrapSpiralEmitter,  // 48 KIND_SPIRAL_EMITTER
-    nullptr,      // 49 KIND_RING_BOSS: BossRing
+    BossRing,  // 49 KIND_RING_BOSS
 };

@@ -10,7 +10,7 @@
 namespace {
 
 const std::set<int> kKindsWithoutARoutine = {
-    10, 11, 18, 20, 23, 24, 25, 27, 32, 33, 34, 35, 36, 39, 43, 45, 46, 47, 49,
+    10, 11, 18, 23, 24, 25, 27, 34, 35, 36, 39, 46, 47,
 };
 
 TEST(KindRoutines, TableAndPendingListAgree) {
