@@ -219,3 +219,51 @@ TEST(AutoTiling, EveryEnvironmentHasEveryPieceOrANearOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Decompiler, AnyRecordSurvivesTextAndBack) {
+  // A map as the built-in editor might save it: camera and key counters set,
+  // a start off the cell grid, and cells no source would write (bit 23, a
+  // type byte without its flag, an unknown kind, a tile past 127, both an
+  // object and an item).
+  mapc::Record rec(MAP_HEADER_INTS + 12 * 8, 0);
+  rec[MF_STYLE] = 3 | (1 << 8) | (5 << 16);
+  rec[MF_WIDTH] = 12;
+  rec[MF_HEIGHT] = 8;
+  rec[MF_START_X] = 77;
+  rec[MF_START_Y] = 300;
+  rec[MF_CAMERA_X] = 64;
+  rec[MF_CAMERA_Y] = 32;
+  rec[MF_KEY_COUNT + 2] = 1;
+  rec[MF_SHAKE_FRAMES] = 9;
+  auto cell = [&](int c, int r) -> int32_t& { return rec[MAP_HEADER_INTS + r * 12 + c]; };
+  for (int c = 0; c < 12; ++c) cell(c, 7) = CELL_WALL | 65;
+  cell(1, 1) = 0x800000 | 5;
+  cell(2, 1) = 0x07000000;
+  cell(3, 1) = CELL_ENEMY | (60 << CELL_TYPE_SHIFT);
+  cell(4, 1) = CELL_WALL | 200;
+  cell(5, 1) = CELL_ENEMY | CELL_ITEM | (2 << CELL_TYPE_SHIFT);
+  cell(6, 1) = static_cast<int32_t>(0xFF000000u | CELL_ITEM | CELL_BREAK);
+  cell(7, 2) = CELL_TINTED | CELL_FAKE | 113;
+  cell(8, 3) = CELL_WALL | (TILE_DOOR_LOCKED + 6);
+  cell(9, 3) = TILE_KEY_HIGH + 2;
+  const std::string text = mapc::Decompile(rec, 21, nullptr);
+  mapc::MapSource src;
+  std::vector<mapc::Diagnostic> diags;
+  ASSERT_TRUE(mapc::ParseSource(text, &src, &diags)) << text;
+  mapc::Record back;
+  ASSERT_TRUE(mapc::Compile(src, &back, &diags)) << text;
+  EXPECT_EQ(back, rec) << text;
+  // ...and the checker says what is wrong with it.
+  const auto found = mapc::CheckMap(back, 21, nullptr, -1, true, nullptr);
+  int rule1 = 0, rule3 = 0;
+  for (const auto& d : found) {
+    rule1 += !d.warning && d.rule == 1;
+    rule3 += !d.warning && d.rule == 3;
+  }
+  EXPECT_GE(rule1, 3) << "key counter, shake, style bits";
+  EXPECT_GE(rule3, 5) << "bit 23, type byte, kind, tile, object and item";
+}
+
+}  // namespace

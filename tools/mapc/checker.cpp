@@ -74,6 +74,12 @@ struct Ctx {
       if (Wall(c, rr)) return rr;
     return h;
   }
+  // The same for the traps that also stop on fake walls.
+  int StopBelow(int c, int r) const {
+    for (int rr = std::max(r, 0); rr < h; ++rr)
+      if (WallOrFake(c, rr)) return rr;
+    return h;
+  }
 };
 
 std::string KindName(int k) {
@@ -297,13 +303,13 @@ void CheckObjects(Ctx& x, const Census& k) {
       case 37:
         need(!x.WallOrFake(c, r), "its own cell must be open");
         need(x.Wall(c, r - 1), "it hangs just under a ceiling");
-        need(x.FloorBelow(c, r + 1) < x.h || (x.Cell(c, x.h - 1) & CELL_FAKE), "it needs a floor below");
+        need(x.StopBelow(c, r + 1) < x.h, "it needs a floor below");
         break;
       case 12:
       case 38:
       case 42:
         need(!x.WallOrFake(c, r) && !x.WallOrFake(c + 1, r), "it covers its cell and the one to its right: both open");
-        need(x.FloorBelow(c, r + 1) < x.h && x.FloorBelow(c + 1, r + 1) < x.h, "two free columns with a floor under them");
+        need(x.StopBelow(c, r + 1) < x.h && x.StopBelow(c + 1, r + 1) < x.h, "two free columns with a floor under them");
         break;
       case 15: {
         need(!x.WallOrFake(c, r) && !x.WallOrFake(c + 1, r), "its box (its cell and the one to its right) must be open");
@@ -314,7 +320,7 @@ void CheckObjects(Ctx& x, const Census& k) {
         break;
       }
       case 41:
-        need(x.FloorBelow(c, r + 1) < x.h, "it needs something to land on");
+        need(x.StopBelow(c, r + 1) < x.h, "it needs something to land on");
         break;
       case 19:
         need(!x.Wall(c, r + 1), "the cell below it must be free to sink into");
