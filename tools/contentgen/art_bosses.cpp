@@ -32,16 +32,35 @@ void spikedBall(Canvas& c, const Ctx&) {
   c.finish(kOutline());
 }
 
+// The cannon emplacement: a riveted armoured block with a turret on top and
+// a flared barrel. One picture serves two kinds: the cannon block fires
+// up-right from picture (96, 48), the wall cannon (mirrored) straight
+// sideways from picture (111, 48). So the barrel is laid shallow, between
+// those two lines of fire, and its bell mouth spans x 94..114 at row 48.
 void cannon(Canvas& c, const Ctx&) {
   Path block;
-  block.add(roundRectPts(4, 80, 112, 108, 10));
-  c.fill(block, linear(4, 80, rgb(190, 180, 170), 116, 188, rgb(80, 70, 70)));
-  for (float y : {110.0f, 140.0f, 170.0f}) c.fill(capsule(12, y, 108, y, 2, 2), rgb(70, 60, 60));
-  Path barrel = Path().add(rectPts(50, 66, 70, 30)).transformed(60, 90, -0.78f, 1, 1, 0, 0);
-  c.fill(barrel, linear(60, 40, rgb(220, 224, 240), 110, 90, rgb(70, 76, 100)));
-  Path mouth = Path().add(rectPts(112, 62, 10, 38)).transformed(60, 90, -0.78f, 1, 1, 0, 0);
-  c.fill(mouth, rgb(60, 60, 80));
-  c.fill(Path().add(ellipsePts(60, 90, 22, 22)), radial(54, 84, 26, rgb(230, 230, 240), rgb(90, 90, 110)));
+  block.add(roundRectPts(4, 84, 116, 104, 12));
+  c.fill(block, linear(4, 84, rgb(214, 206, 192), 120, 188, rgb(110, 100, 92)));
+  c.fill(Path().add(roundRectPts(4, 84, 116, 14, 6)), linear(4, 84, rgb(236, 230, 220), 4, 98, rgb(170, 160, 150)));
+  for (float y : {120.0f, 150.0f}) c.fill(capsule(14, y, 110, y, 3, 3), rgb(96, 86, 80));
+  for (float x : {16.0f, 108.0f})
+    for (float y : {106.0f, 134.0f, 164.0f}) c.fill(Path().add(ellipsePts(x, y, 3, 3)), rgb(120, 110, 100));
+  // Barrel: from the turret at (40, 78) to the mouth at (104, 48).
+  const float angle = std::atan2(48.0f - 78.0f, 104.0f - 40.0f);
+  const float len = std::hypot(64.0f, 30.0f);
+  Path barrel = Path().add(roundRectPts(0, -11, len - 6, 22, 6)).transformed(0, 0, angle, 1, 1, 40, 78);
+  c.fill(barrel, linear(40, 56, rgb(236, 238, 246), 60, 96, rgb(96, 100, 124)));
+  for (float t : {0.45f, 0.7f}) {
+    Path band = Path().add(rectPts(len * t, -12, 5, 24)).transformed(0, 0, angle, 1, 1, 40, 78);
+    c.fill(band, rgb(120, 124, 150));
+  }
+  Path bell = Path().add({Pt{len - 10, -12}, Pt{len + 2, -17}, Pt{len + 2, 17}, Pt{len - 10, 12}})
+                  .transformed(0, 0, angle, 1, 1, 40, 78);
+  c.fill(bell, linear(90, 30, rgb(240, 240, 248), 110, 66, rgb(110, 112, 136)));
+  Path mouth = Path().add(ellipsePts(len + 1, 0, 3, 13)).transformed(0, 0, angle, 1, 1, 40, 78);
+  c.fill(mouth, rgb(40, 36, 52));
+  c.fill(Path().add(ellipsePts(40, 80, 24, 20)), radial(34, 72, 28, rgb(240, 238, 244), rgb(110, 110, 130)));
+  c.fill(Path().add(ellipsePts(40, 80, 8, 7)), rgb(120, 120, 144));
   c.finish(kOutline());
 }
 
@@ -63,18 +82,34 @@ void pillar(Canvas& c, bool fromAbove) {
   c.finish(kOutline());
 }
 
+// The ring idol: a pale stone priestess on a stepped pedestal, arms raised
+// to hold the golden ring (the emitter, at picture (32, 16)) above her head.
 void ringIdol(Canvas& c, const Ctx&) {
-  Path base;
-  base.add(rectPts(10, 96, 44, 15));
-  c.fill(base, linear(10, 96, rgb(210, 200, 190), 54, 111, rgb(110, 100, 96)));
+  const Col stoneLight = rgb(240, 236, 228), stoneDark = rgb(150, 142, 136);
+  c.fill(Path().add(rectPts(6, 102, 52, 10)), linear(6, 102, rgb(214, 206, 196), 58, 112, rgb(120, 112, 106)));
+  c.fill(Path().add(rectPts(12, 94, 40, 9)), linear(12, 94, rgb(226, 220, 210), 52, 103, rgb(136, 128, 120)));
+  for (float x : {16.0f, 32.0f, 48.0f}) c.fill(capsule(x, 105, x, 109, 2, 2), rgb(120, 112, 106));
   Path robe;
-  robe.add({Pt{32, 26}, Pt{50, 96}, Pt{14, 96}});
-  c.fill(robe, linear(14, 26, rgb(240, 236, 250), 50, 96, rgb(150, 140, 180)));
-  c.fill(Path().add(ellipsePts(32, 32, 9, 10)), rgb(240, 230, 220));
-  c.fill(capsule(20, 50, 44, 50, 5, 5), rgb(200, 190, 220));
-  Path ring = stroke(ellipsePts(32, 16, 12, 12), 3.5f, true);
-  c.fill(ring, rgb(255, 220, 110));
-  c.fill(Path().add(starPts(32, 16, 6, 2.5f, 4, 0)), rgb(255, 255, 220));
+  robe.add({Pt{32, 38}, Pt{42, 46}, Pt{48, 94}, Pt{16, 94}, Pt{22, 46}});
+  c.fill(robe, linear(16, 38, stoneLight, 48, 94, stoneDark));
+  for (float x : {26.0f, 32.0f, 38.0f}) c.fill(capsule(x, 56, x + (x - 32) * 0.4f, 92, 1.5f, 1.5f), rgb(170, 162, 156));
+  c.fill(capsule(22, 62, 42, 62, 4, 4), rgb(214, 176, 96));  // girdle
+  // Arms raised along the ring's sides.
+  c.fill(capsule(24, 46, 19, 22, 6, 5), stoneLight);
+  c.fill(capsule(40, 46, 45, 22, 6, 5), stoneDark);
+  Path head;
+  head.add(ellipsePts(32, 34, 7, 8));
+  c.fill(head, linear(25, 26, stoneLight, 39, 42, stoneDark));
+  c.fill(Path().add({Pt{24, 32}, Pt{32, 24}, Pt{40, 32}, Pt{38, 44}, Pt{26, 44}}), rgb(200, 192, 184), 0.7f);  // veil
+  c.fill(capsule(29, 34, 30, 34, 1.5f, 1.5f), rgb(60, 50, 70));
+  c.fill(capsule(34, 34, 35, 34, 1.5f, 1.5f), rgb(60, 50, 70));
+  Path ring = stroke(ellipsePts(32, 16, 12, 12), 4, true);
+  c.fill(ring, linear(20, 4, rgb(255, 240, 160), 44, 28, rgb(200, 140, 40)));
+  for (int i = 0; i < 4; ++i) {
+    const float a = kTau * i / 4 + kTau / 8;
+    c.fill(Path().add(ellipsePts(32 + 12 * std::cos(a), 16 + 12 * std::sin(a), 2.2f, 2.2f)), rgb(120, 220, 255));
+  }
+  c.fill(Path().add(starPts(32, 16, 6, 2.5f, 4, 0)), rgb(255, 255, 230));
   c.finish(kOutline());
 }
 
@@ -129,23 +164,85 @@ void smallBall(Canvas& c, const Ctx&) {
   c.finish(kOutline());
 }
 
+// A winged beast facing left: bone-pale body and head, dusky membranes,
+// the far wing behind the body. Wing 0 is raised, wing 1 beaten down;
+// attacking, the jaw gapes with a glow in the throat, the eyes burn red and
+// the body leans into a dive.
 void flyingBoss(Canvas& c, bool attacking, int wing) {
-  float up = wing == 0 ? -1.0f : 1.0f;
-  Path wings;
-  wings.add({Pt{34, 38}, Pt{56, 38 + up * 34}, Pt{76, 38 + up * 26}, Pt{60, 48}});
-  wings.add({Pt{30, 40}, Pt{40, 40 + up * 30}, Pt{54, 40 + up * 30}, Pt{48, 50}});
-  c.fill(wings, linear(30, 0, rgb(230, 200, 255), 76, 80, rgb(110, 50, 160)));
+  const bool up = wing == 0;
+  const float lean = attacking ? 0.18f : 0.0f;
+  auto tilt = [&](const Path& p) { return p.transformed(44, 46, lean, 1, 1, 0, 0); };
+  const Col boneLight = rgb(246, 238, 224), boneDark = rgb(150, 132, 118);
+  const Col membraneLight = rgb(196, 170, 214), membraneDark = rgb(92, 64, 120);
+
+  // The far wing: behind the body, smaller and darker.
+  Path far;
+  if (up) {
+    far.add({Pt{50, 38}, Pt{60, 10}, Pt{74, 2}, Pt{70, 16}, Pt{64, 30}, Pt{58, 42}});
+  } else {
+    far.add({Pt{50, 46}, Pt{62, 62}, Pt{76, 74}, Pt{66, 72}, Pt{58, 64}, Pt{52, 54}});
+  }
+  c.fill(tilt(far), linear(50, 0, scale(membraneLight, 0.8f), 76, 80, scale(membraneDark, 0.8f)));
+
+  // The tail: a curl to the right ending in a barbed spade.
+  Path tail = stroke({Pt{58, 50}, Pt{66, 56}, Pt{72, 58}, Pt{76, 54}}, 5);
+  tail.add({Pt{74, 50}, Pt{80, 52}, Pt{76, 58}});
+  c.fill(tilt(tail), linear(58, 50, boneLight, 80, 58, boneDark));
+
+  // Body, haunches and claws.
   Path body;
-  body.add(ellipsePts(42, 46, 26, 15, attacking ? 0.3f : 0));
-  c.fill(body, radial(36, 40, 30, rgb(120, 230, 200), rgb(20, 110, 100)));
+  body.add(ellipsePts(46, 46, 19, 12, 0.15f));
+  body.add(ellipsePts(56, 52, 8, 7));
+  c.fill(tilt(body), linear(30, 36, boneLight, 62, 60, boneDark));
+  Path belly;
+  belly.add(ellipsePts(44, 52, 13, 4, 0.1f));
+  c.fill(tilt(belly), rgb(226, 210, 190));
+  Path claws;
+  claws.addPath(capsule(44, 56, 42, 64, 4, 2.5f));
+  claws.addPath(capsule(56, 58, 56, 66, 4, 2.5f));
+  c.fill(tilt(claws), rgb(120, 100, 90));
+
+  // Neck and head, snout to the left, two swept horns.
+  Path neck = capsule(34, 42, 20, 38, 12, 9);
+  c.fill(tilt(neck), linear(20, 32, boneLight, 34, 48, boneDark));
+  Path horns;
+  horns.add({Pt{20, 30}, Pt{32, 20}, Pt{36, 18}, Pt{26, 30}});
+  horns.add({Pt{16, 30}, Pt{22, 18}, Pt{26, 16}, Pt{22, 28}});
+  c.fill(tilt(horns), linear(20, 16, rgb(255, 250, 240), 30, 30, rgb(170, 150, 130)));
   Path head;
-  head.add(ellipsePts(16, attacking ? 52.0f : 40.0f, 13, 10));
-  c.fill(head, radial(12, 36, 14, rgb(150, 240, 210), rgb(20, 110, 100)));
+  head.add(ellipsePts(16, 36, 9, 7, -0.1f));
+  head.add({Pt{12, 31}, Pt{0, 35}, Pt{1, 39}, Pt{12, 40}});
+  c.fill(tilt(head), linear(0, 30, boneLight, 24, 44, boneDark));
   Path jaw;
-  jaw.add({Pt{4, attacking ? 54.0f : 42.0f}, Pt{18, attacking ? 60.0f : 46.0f}, Pt{6, attacking ? 64.0f : 48.0f}});
-  c.fill(jaw, rgb(250, 240, 230));
-  c.fill(Path().add(ellipsePts(13, attacking ? 48.0f : 37.0f, 2.5f, 2.5f)), attacking ? rgb(255, 60, 40) : rgb(255, 240, 100));
-  c.fill(capsule(64, 48, 78, 58, 6, 2), rgb(20, 110, 100));
+  if (attacking) {
+    jaw.add({Pt{14, 40}, Pt{2, 48}, Pt{4, 50}, Pt{18, 44}});
+  } else {
+    jaw.add({Pt{14, 39}, Pt{2, 40}, Pt{3, 42}, Pt{16, 42}});
+  }
+  c.fill(tilt(jaw), rgb(214, 196, 178));
+  if (attacking) {
+    Path throat;
+    throat.add({Pt{3, 40}, Pt{13, 38}, Pt{14, 41}, Pt{4, 46}});
+    c.fill(tilt(throat), radial(8, 41, 8, rgb(255, 250, 200), rgb(255, 110, 40)));
+  }
+  Path eye;
+  eye.add(ellipsePts(15, 34, 2.2f, 1.8f));
+  c.fill(tilt(eye), attacking ? rgb(255, 40, 30) : rgb(255, 226, 90));
+
+  // The near wing: in front, bony finger struts over a scalloped membrane.
+  Path near;
+  std::vector<Pt> struts;
+  if (up) {
+    near.add({Pt{36, 40}, Pt{40, 18}, Pt{46, 2}, Pt{52, 0}, Pt{56, 14}, Pt{62, 22}, Pt{58, 30}, Pt{52, 32},
+              Pt{48, 40}});
+    struts = {Pt{38, 40}, Pt{44, 14}, Pt{50, 0}};
+  } else {
+    near.add({Pt{36, 42}, Pt{30, 60}, Pt{24, 76}, Pt{32, 79}, Pt{38, 70}, Pt{46, 72}, Pt{50, 62}, Pt{54, 60},
+              Pt{50, 46}});
+    struts = {Pt{38, 44}, Pt{30, 62}, Pt{26, 78}};
+  }
+  c.fill(tilt(near), linear(36, up ? 0.0f : 80.0f, membraneLight, 52, 40, membraneDark));
+  c.fill(tilt(stroke(struts, 3)), boneLight);
   c.finish(kOutline());
 }
 
@@ -205,17 +302,36 @@ void bobber(Canvas& c, const Ctx&) {
   c.finish(kOutline());
 }
 
+// The column caster: a tall hooded sorcerer in a pale robe with gold trim,
+// sleeves raised and palms glowing, standing on its hem. Painted upright in
+// a 192x176 canvas, then stored turned 90 degrees clockwise.
 void columnCaster(Canvas& c, const Ctx&) {
-  // Painted upright in a 192x176 canvas, then stored turned 90 degrees clockwise.
   Canvas up(192, 176);
-  Path robe;
-  robe.add({Pt{96, 30}, Pt{140, 172}, Pt{52, 172}});
-  up.fill(robe, linear(52, 30, rgb(200, 180, 250), 140, 172, rgb(80, 50, 140)));
-  up.fill(Path().add(ellipsePts(96, 34, 20, 22)), rgb(140, 110, 210));
-  up.fill(Path().add(ellipsePts(96, 38, 11, 11)), rgb(20, 10, 40));
-  up.fill(capsule(70, 80, 30, 40, 10, 8), rgb(150, 120, 220));
-  up.fill(capsule(122, 80, 162, 40, 10, 8), rgb(150, 120, 220));
-  for (float x : {28.0f, 164.0f}) up.fill(Path().add(starPts(x, 36, 12, 4, 4, 0)), rgb(255, 250, 210));
+  const Col robeLight = rgb(232, 226, 246), robeDark = rgb(120, 104, 160);
+  Path hem;
+  hem.add({Pt{96, 40}, Pt{134, 120}, Pt{146, 174}, Pt{46, 174}, Pt{58, 120}});
+  up.fill(hem, linear(46, 40, robeLight, 146, 174, robeDark));
+  for (float x : {80.0f, 96.0f, 112.0f}) {
+    up.fill(capsule(x, 90, x + (x - 96) * 0.6f, 170, 2, 3), rgb(170, 156, 200));
+  }
+  up.fill(stroke({Pt{48, 172}, Pt{144, 172}}, 5), rgb(222, 184, 96));
+  up.fill(stroke({Pt{96, 60}, Pt{96, 170}}, 6), rgb(222, 184, 96));
+  for (float y : {84.0f, 112.0f, 140.0f}) up.fill(Path().add(starPts(96, y, 6, 2.5f, 4, 0)), rgb(255, 240, 200));
+  // Sleeves raised out to the palms.
+  for (int side : {-1, 1}) {
+    const float sx = 96 + side * 26.0f;
+    const float hx = 96 + side * 72.0f;
+    up.fill(capsule(sx, 70, hx, 30, 22, 14), linear(sx, 70, robeLight, hx, 30, robeDark));
+    up.fill(capsule(hx - side * 6.0f, 34, hx - side * 2.0f, 31, 14, 14), rgb(222, 184, 96));
+    up.fill(Path().add(ellipsePts(hx + side * 4.0f, 26, 7, 7)), radial(hx + side * 4.0f, 26, 9, rgb(255, 255, 240),
+                                                                         rgb(170, 120, 255)));
+    up.fill(Path().add(starPts(hx + side * 4.0f, 26, 13, 3, 4, 0.4f)), rgb(255, 250, 220));
+  }
+  // Hood with a dark face and two glowing eyes.
+  up.fill(Path().add(ellipsePts(96, 40, 22, 26)), linear(74, 14, robeLight, 118, 66, robeDark));
+  up.fill(Path().add(ellipsePts(96, 44, 12, 14)), rgb(34, 24, 56));
+  for (float x : {91.0f, 101.0f}) up.fill(Path().add(ellipsePts(x, 44, 2.5f, 1.8f)), rgb(180, 240, 255));
+  up.fill(stroke({Pt{78, 26}, Pt{96, 14}, Pt{114, 26}}, 3), rgb(222, 184, 96));
   up.finish(kOutline());
   for (int y = 0; y < 176; ++y)
     for (int x = 0; x < 192; ++x)
