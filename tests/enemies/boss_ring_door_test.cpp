@@ -80,6 +80,26 @@ TEST_F(RingTest, RingNearTheScreenSharingEverywhere) {
   (void)ring;
 }
 
+// In its arena the ring boss stands on the floor among enemies the chain can
+// reach: each real weapon hit on one of them, from a slot below the boss's
+// or above it, costs the boss 8, once.
+TEST_F(RingTest, ChainHitsOnItsNeighboursCostIt) {
+  Player(DIFF_NOCTURNE, 100);
+  const int turret = SpawnHigh(160, 416, KIND_TURRET_UP, 100);
+  const int ring = SpawnHigh(360, 448 - 56, KIND_RING_BOSS, 200);
+  const int lobber = SpawnHigh(560, 320, KIND_LOBBER, 300);
+  std::vector<int> hp;
+  for (int target : {turret, lobber}) {
+    ChainAt(O(OC_X, target), O(OC_Y, target));
+    Frame();
+    ChainIn();
+    EXPECT_EQ(O(OC_HIT_COOLDOWN, target), 20);
+    Frames(30);
+    hp.push_back(O(OC_HP, ring));
+  }
+  EXPECT_EQ(hp, (std::vector<int>{152, 144}));
+}
+
 // --- door boss ---------------------------------------------------------------------
 
 class DoorTest : public BossTest {
