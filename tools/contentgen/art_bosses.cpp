@@ -164,85 +164,94 @@ void smallBall(Canvas& c, const Ctx&) {
   c.finish(kOutline());
 }
 
-// A winged beast facing left: bone-pale body and head, dusky membranes,
-// the far wing behind the body. Wing 0 is raised, wing 1 beaten down;
-// attacking, the jaw gapes with a glow in the throat, the eyes burn red and
-// the body leans into a dive.
+// A bat-winged drake facing left: bone-pale body and head, dusky
+// membranes spread between bony fingers. Wing 0 is raised, wing 1 beaten
+// down; attacking, the jaw gapes with a glow in the throat, the eyes burn
+// red and the body leans into a dive.
+struct Wing {
+  Pt shoulder;
+  Pt tips[3];
+  Pt back;  // where the trailing edge meets the body
+};
+
+// A membrane from the shoulder through three finger tips, its edge scalloped
+// toward the shoulder between them.
+Path wingPath(const Wing& w) {
+  std::vector<Pt> pts{w.shoulder};
+  for (int i = 0; i < 3; ++i) {
+    pts.push_back(w.tips[i]);
+    const Pt next = i < 2 ? w.tips[i + 1] : w.back;
+    pts.push_back(Pt{(w.tips[i].x + next.x) / 2 * 0.8f + w.shoulder.x * 0.2f,
+                     (w.tips[i].y + next.y) / 2 * 0.8f + w.shoulder.y * 0.2f});
+  }
+  pts.push_back(w.back);
+  return Path().add(pts);
+}
+
+void drawWing(Canvas& c, const Wing& w, float lean, Col light, Col dark, Col bone) {
+  auto tilt = [&](const Path& p) { return p.transformed(44, 46, lean, 1, 1, 0, 0); };
+  c.fill(tilt(wingPath(w)), linear(w.tips[1].x, w.tips[1].y, light, w.shoulder.x, w.shoulder.y, dark));
+  Path fingers;
+  for (const Pt& t : w.tips) fingers.addPath(capsule(w.shoulder.x, w.shoulder.y, t.x, t.y, 3, 1.5f));
+  c.fill(tilt(fingers), bone);
+}
+
 void flyingBoss(Canvas& c, bool attacking, int wing) {
   const bool up = wing == 0;
-  const float lean = attacking ? 0.18f : 0.0f;
+  const float lean = attacking ? 0.2f : 0.0f;
   auto tilt = [&](const Path& p) { return p.transformed(44, 46, lean, 1, 1, 0, 0); };
-  const Col boneLight = rgb(246, 238, 224), boneDark = rgb(150, 132, 118);
-  const Col membraneLight = rgb(196, 170, 214), membraneDark = rgb(92, 64, 120);
+  const Col boneLight = rgb(248, 242, 230), boneDark = rgb(150, 134, 120);
+  const Col membraneLight = rgb(206, 182, 226), membraneDark = rgb(96, 66, 126);
 
-  // The far wing: behind the body, smaller and darker.
-  Path far;
-  if (up) {
-    far.add({Pt{50, 38}, Pt{60, 10}, Pt{74, 2}, Pt{70, 16}, Pt{64, 30}, Pt{58, 42}});
-  } else {
-    far.add({Pt{50, 46}, Pt{62, 62}, Pt{76, 74}, Pt{66, 72}, Pt{58, 64}, Pt{52, 54}});
-  }
-  c.fill(tilt(far), linear(50, 0, scale(membraneLight, 0.8f), 76, 80, scale(membraneDark, 0.8f)));
+  // The far wing, behind the body: darker, its tips further right.
+  const Wing far = up ? Wing{{50, 38}, {{62, 2}, {74, 6}, {79, 20}}, {62, 42}}
+                      : Wing{{50, 46}, {{64, 76}, {74, 68}, {79, 56}}, {62, 48}};
+  drawWing(c, far, lean, scale(membraneLight, 0.75f), scale(membraneDark, 0.75f), scale(boneLight, 0.8f));
 
-  // The tail: a curl to the right ending in a barbed spade.
-  Path tail = stroke({Pt{58, 50}, Pt{66, 56}, Pt{72, 58}, Pt{76, 54}}, 5);
-  tail.add({Pt{74, 50}, Pt{80, 52}, Pt{76, 58}});
-  c.fill(tilt(tail), linear(58, 50, boneLight, 80, 58, boneDark));
+  // The tail: a long curl to the right ending in a barbed spade.
+  Path tail = stroke({Pt{56, 50}, Pt{64, 57}, Pt{71, 60}, Pt{76, 57}}, 5);
+  tail.add({Pt{74, 52}, Pt{80, 54}, Pt{77, 61}, Pt{73, 58}});
+  c.fill(tilt(tail), linear(56, 50, boneLight, 80, 60, boneDark));
 
-  // Body, haunches and claws.
+  // Body, haunch and tucked claws.
   Path body;
-  body.add(ellipsePts(46, 46, 19, 12, 0.15f));
-  body.add(ellipsePts(56, 52, 8, 7));
-  c.fill(tilt(body), linear(30, 36, boneLight, 62, 60, boneDark));
-  Path belly;
-  belly.add(ellipsePts(44, 52, 13, 4, 0.1f));
-  c.fill(tilt(belly), rgb(226, 210, 190));
+  body.add(ellipsePts(44, 47, 17, 10, 0.2f));
+  body.add(ellipsePts(54, 52, 7, 6));
+  c.fill(tilt(body), linear(30, 38, boneLight, 60, 60, boneDark));
+  c.fill(tilt(Path().add(ellipsePts(42, 53, 11, 3.5f, 0.15f))), rgb(228, 214, 196));
   Path claws;
-  claws.addPath(capsule(44, 56, 42, 64, 4, 2.5f));
-  claws.addPath(capsule(56, 58, 56, 66, 4, 2.5f));
+  claws.addPath(capsule(42, 56, 38, 63, 4, 2.5f));
+  claws.addPath(capsule(54, 57, 52, 65, 4, 2.5f));
   c.fill(tilt(claws), rgb(120, 100, 90));
 
-  // Neck and head, snout to the left, two swept horns.
-  Path neck = capsule(34, 42, 20, 38, 12, 9);
-  c.fill(tilt(neck), linear(20, 32, boneLight, 34, 48, boneDark));
+  // A long neck and a wedge of a head, snout to the left, swept-back horns.
+  Path neck;
+  neck.add({Pt{34, 40}, Pt{24, 32}, Pt{18, 30}, Pt{20, 38}, Pt{30, 50}});
+  c.fill(tilt(neck), linear(18, 28, boneLight, 34, 50, boneDark));
   Path horns;
-  horns.add({Pt{20, 30}, Pt{32, 20}, Pt{36, 18}, Pt{26, 30}});
-  horns.add({Pt{16, 30}, Pt{22, 18}, Pt{26, 16}, Pt{22, 28}});
-  c.fill(tilt(horns), linear(20, 16, rgb(255, 250, 240), 30, 30, rgb(170, 150, 130)));
+  horns.add({Pt{20, 27}, Pt{30, 20}, Pt{34, 19}, Pt{24, 29}});
+  c.fill(tilt(horns), linear(20, 18, rgb(255, 252, 244), 32, 30, rgb(170, 150, 130)));
   Path head;
-  head.add(ellipsePts(16, 36, 9, 7, -0.1f));
-  head.add({Pt{12, 31}, Pt{0, 35}, Pt{1, 39}, Pt{12, 40}});
-  c.fill(tilt(head), linear(0, 30, boneLight, 24, 44, boneDark));
+  head.add({Pt{24, 28}, Pt{16, 26}, Pt{4, 30}, Pt{0, 33}, Pt{2, 36}, Pt{14, 37}, Pt{24, 36}});
+  c.fill(tilt(head), linear(0, 26, boneLight, 24, 38, boneDark));
   Path jaw;
   if (attacking) {
-    jaw.add({Pt{14, 40}, Pt{2, 48}, Pt{4, 50}, Pt{18, 44}});
+    jaw.add({Pt{18, 36}, Pt{4, 44}, Pt{6, 46}, Pt{22, 38}});
   } else {
-    jaw.add({Pt{14, 39}, Pt{2, 40}, Pt{3, 42}, Pt{16, 42}});
+    jaw.add({Pt{18, 36}, Pt{3, 36}, Pt{4, 38}, Pt{18, 39}});
   }
   c.fill(tilt(jaw), rgb(214, 196, 178));
   if (attacking) {
     Path throat;
-    throat.add({Pt{3, 40}, Pt{13, 38}, Pt{14, 41}, Pt{4, 46}});
-    c.fill(tilt(throat), radial(8, 41, 8, rgb(255, 250, 200), rgb(255, 110, 40)));
+    throat.add({Pt{4, 37}, Pt{16, 36}, Pt{18, 38}, Pt{6, 43}});
+    c.fill(tilt(throat), radial(9, 38, 8, rgb(255, 250, 200), rgb(255, 110, 40)));
   }
-  Path eye;
-  eye.add(ellipsePts(15, 34, 2.2f, 1.8f));
-  c.fill(tilt(eye), attacking ? rgb(255, 40, 30) : rgb(255, 226, 90));
+  c.fill(tilt(Path().add(ellipsePts(15, 30.5f, 2.2f, 1.6f))), attacking ? rgb(255, 40, 30) : rgb(255, 226, 90));
 
-  // The near wing: in front, bony finger struts over a scalloped membrane.
-  Path near;
-  std::vector<Pt> struts;
-  if (up) {
-    near.add({Pt{36, 40}, Pt{40, 18}, Pt{46, 2}, Pt{52, 0}, Pt{56, 14}, Pt{62, 22}, Pt{58, 30}, Pt{52, 32},
-              Pt{48, 40}});
-    struts = {Pt{38, 40}, Pt{44, 14}, Pt{50, 0}};
-  } else {
-    near.add({Pt{36, 42}, Pt{30, 60}, Pt{24, 76}, Pt{32, 79}, Pt{38, 70}, Pt{46, 72}, Pt{50, 62}, Pt{54, 60},
-              Pt{50, 46}});
-    struts = {Pt{38, 44}, Pt{30, 62}, Pt{26, 78}};
-  }
-  c.fill(tilt(near), linear(36, up ? 0.0f : 80.0f, membraneLight, 52, 40, membraneDark));
-  c.fill(tilt(stroke(struts, 3)), boneLight);
+  // The near wing, in front, spread wide.
+  const Wing near = up ? Wing{{38, 40}, {{22, 2}, {40, 0}, {58, 8}}, {50, 40}}
+                       : Wing{{38, 44}, {{14, 74}, {32, 79}, {50, 72}}, {48, 50}};
+  drawWing(c, near, lean, membraneLight, membraneDark, boneLight);
   c.finish(kOutline());
 }
 
