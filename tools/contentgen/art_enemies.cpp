@@ -234,8 +234,15 @@ void registerEnemies(Registry& r) {
       s.cape = false;
       posed(c, ctx, "runner", id, s, 0.75f);
     };
-  for (int id : {1073, 1074, 1075, 1076, 1077, 1078, 1079, 1080, 1081})
+  for (int id : {1073, 1074, 1075, 1076, 1077, 1078, 1079, 1080})
     r.sprites[id] = [id](Canvas& c, const Ctx& ctx) { posed(c, ctx, "gunner", id, gunnerStyle()); };
+  // Firing: the muzzle flash bursts at the picture's left edge.
+  r.sprites[1081] = [](Canvas& c, const Ctx& ctx) {
+    if (const Pose* p = findPose(ctx, "gunner", 1081)) drawFigure(c, *p, gunnerStyle());
+    c.fill(Path().add(starPts(7, 37, 8, 3, 6, 0.2f)), rgb(255, 220, 120));
+    c.fill(Path().add(ellipsePts(6, 37, 3.5f, 3)), rgb(255, 255, 230));
+    c.finish(kOutline());
+  };
 }
 
 }  // namespace cg

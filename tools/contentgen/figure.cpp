@@ -75,8 +75,8 @@ FigureStyle gunnerStyle() {
   s.cape = true;
   s.cape1 = rgb(200, 60, 50);
   s.cape2 = rgb(130, 30, 30);
-  s.gear = Gear::Gun;
-  s.gearCol = rgb(170, 176, 190);
+  s.gear = Gear::Pistol;
+  s.gearCol = rgb(84, 90, 110);
   return s;
 }
 
@@ -154,6 +154,20 @@ void drawFigure(Canvas& c, const Pose& p, const FigureStyle& s, float k, float o
     if (s.gear == Gear::Gun && !far) {
       Pt muzzle{wrist.x + fx * 16 * k, wrist.y + fy * 16 * k};
       c.fill(capsule(wrist.x - fx * 3 * k, wrist.y - fy * 3 * k, muzzle.x, muzzle.y, 6 * k, 5 * k), s.gearCol);
+    }
+    if (s.gear == Gear::Pistol && !far) {
+      // A heavy pistol: grip down from the hand, a dark barrel with a light
+      // top edge, and a muzzle ring.
+      Pt down{fy, -fx};
+      if (down.y < 0) down = Pt{-fy, fx};
+      const Pt muzzle{wrist.x + fx * 13 * k, wrist.y + fy * 13 * k};
+      c.fill(capsule(wrist.x, wrist.y, wrist.x + down.x * 7 * k, wrist.y + down.y * 7 * k, 4 * k, 3.5f * k),
+             rgb(70, 56, 48));
+      c.fill(capsule(wrist.x - fx * 3 * k, wrist.y - fy * 3 * k, muzzle.x, muzzle.y, 5.5f * k, 5 * k), s.gearCol);
+      c.fill(capsule(wrist.x - down.x * 1.5f * k, wrist.y - down.y * 1.5f * k, muzzle.x - down.x * 1.5f * k,
+                     muzzle.y - down.y * 1.5f * k, 1.5f * k, 1.5f * k),
+             rgb(220, 226, 240));
+      c.fill(Path().add(ellipsePts(muzzle.x, muzzle.y, 2.2f * k, 2.2f * k)), rgb(30, 30, 40));
     }
     if (s.shield && far) {
       Path sh;

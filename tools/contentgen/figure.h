@@ -8,7 +8,7 @@
 
 namespace cg {
 
-enum class Gear { None, Sword, Gun, Staff };
+enum class Gear { None, Sword, Gun, Staff, Pistol };
 
 struct FigureStyle {
   float thigh = 15.5f, shin = 15.5f, upperArm = 13, foreArm = 13, torso = 22, headR = 8;
