@@ -10,6 +10,7 @@
 #include "actors/objects.h"
 #include "actors/player.h"
 #include "actors/wrap32.h"
+#include "enemies/boss_common.h"
 #include "enemies/enemies.h"
 #include "map/map.h"
 #include "platform/kit.h"
@@ -158,8 +159,7 @@ void Roam(int slot, Runner& r, int base, bool clone) {
   if (Solid(r.x, 0, r.y, 39)) {
     // Sunk into the floor: lifted out (a column solid up to the map's edge
     // leaves it where it is), and nothing else happens this frame.
-    int lx = r.x;
-    MoveWhileSolid(&lx, &r.y, 0, -1, 0, 40);
+    BossLiftOutOfFloor(r.x, &r.y, 40);
     if (r.vy > 1) PlayEffect(SE_LAND);
     r.vy = 0;
     return;
