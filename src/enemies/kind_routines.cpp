@@ -13,15 +13,15 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     TrapTurret,  // 7 KIND_TURRET_RIGHT
     TrapTurret,  // 8 KIND_TURRET_DOWN
     TrapTurret,  // 9 KIND_TURRET_LEFT
-    nullptr,      // 10 KIND_COLOSSUS_BOSS: BossColossus
-    nullptr,      // 11 KIND_SHOCKWAVE: BossShockwave
+    BossColossus,  // 10 KIND_COLOSSUS_BOSS
+    BossShockwave,  // 11 KIND_SHOCKWAVE
     TrapCrusher,  // 12 KIND_RUMBLING_SLAB
     EnemyPatroller,  // 13 KIND_PATROLLER
     TrapDropSpike,  // 14 KIND_DROP_SPIKE
     TrapRamBlock,  // 15 KIND_RAM_BLOCK
     EnemyCaster,  // 16 KIND_CASTER
     TrapBoulder,  // 17 KIND_BOULDER
-    nullptr,      // 18 KIND_ARM_BOSS: BossArmSlammer
+    BossArmSlammer,  // 18 KIND_ARM_BOSS
     TrapSinkingBlock,  // 19 KIND_SINKING_BLOCK
     BossFlyer,  // 20 KIND_FLYER_BOSS
     EnemyFlyerSpawner,  // 21 KIND_FLYER_SPAWNER
@@ -30,7 +30,7 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     nullptr,      // 24 KIND_GUARD_PILLAR: BossGuardPillar
     nullptr,      // 25 KIND_GUARD_RUNNER: BossGuardRunner
     TrapRingWave,  // 26 KIND_RING_WAVE
-    nullptr,      // 27 KIND_BOUNCING_BALL: BossBouncingBall
+    BossBouncingBall,  // 27 KIND_BOUNCING_BALL
     TrapFountain,  // 28 KIND_FOUNTAIN
     TrapCannonBlock,  // 29 KIND_CANNON_BLOCK
     EnemySpikedBall,  // 30 KIND_SPIKED_BALL
@@ -42,15 +42,15 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     nullptr,      // 36 KIND_GUARD_ORB: BossGuardOrb
     TrapCrusher,  // 37 KIND_FAST_CRUSHER
     TrapCrusher,  // 38 KIND_FAST_SLAB
-    nullptr,      // 39 KIND_ARM_BRUTE: BossArmSlammer
+    BossArmSlammer,  // 39 KIND_ARM_BRUTE
     TrapTurret,  // 40 KIND_TURRET_UP_ARMORED
     TrapFallingBlock,  // 41 KIND_FALLING_BLOCK
     TrapCrusher,  // 42 KIND_BREAKABLE_SLAB
     BossWallCannon,  // 43 KIND_WALL_CANNON
     EnemyBobber,  // 44 KIND_BOBBER
     BossColumnCaster,  // 45 KIND_COLUMN_CASTER
-    nullptr,      // 46 KIND_TWIN_BOSS_A: BossTwinA
-    nullptr,      // 47 KIND_TWIN_BOSS_B: BossTwinB
+    BossTwinA,    // 46 KIND_TWIN_BOSS_A
+    BossTwinB,    // 47 KIND_TWIN_BOSS_B
     TrapSpiralEmitter,  // 48 KIND_SPIRAL_EMITTER
     BossRing,  // 49 KIND_RING_BOSS
 };

@@ -118,7 +118,10 @@ class BossTest : public HeadlessTest {
     EnemyUpdateAll();
     using bosstest::O;
     for (int s = 0; s < OBJ_SLOTS; ++s) {
-      if (before[s] || O(OC_KIND, s) != OBJ_ENEMY + KIND_BULLET) continue;
+      if (O(OC_KIND, s) != OBJ_ENEMY + KIND_BULLET) continue;
+      // New: not there before, or in a slot a bullet left during the frame
+      // (then it has not run yet).
+      if (before[s] && O(OC_AGE, s) != 0) continue;
       shots_.push_back({frame_, O(OC_X, s), O(OC_Y, s), O(OC_VX, s), O(OC_VY, s), O(OC_PARAM1, s),
                         O(OC_PARAM2, s), O(OC_PARAM3, s), O(OC_FLAGS, s)});
     }

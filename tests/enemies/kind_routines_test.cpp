@@ -10,7 +10,7 @@
 namespace {
 
 const std::set<int> kKindsWithoutARoutine = {
-    10, 11, 18, 23, 24, 25, 27, 34, 35, 36, 39, 46, 47,
+    23, 24, 25, 34, 35, 36,
 };
 
 TEST(KindRoutines, TableAndPendingListAgree) {
