@@ -238,6 +238,23 @@ bool ObjSolidAt(int x, int y) {
   return false;
 }
 
+int64_t ObjSolidAtOrBelow(int x, int y) {
+  int64_t first = INT64_MAX;
+  for (int slot = 0; slot < OBJ_SLOTS; ++slot) {
+    if ((ObjectTable[OC_KIND][slot] & OBJ_ENEMY) == 0) continue;
+    if ((ObjectTable[OC_FLAGS][slot] & OF_SOLID) == 0) continue;
+    const int64_t left = static_cast<int64_t>(ObjectTable[OC_X][slot]) - ObjectTable[OC_ANCHOR_X][slot];
+    const int64_t top = static_cast<int64_t>(ObjectTable[OC_Y][slot]) - ObjectTable[OC_ANCHOR_Y][slot];
+    const int64_t right = left + ObjectTable[OC_BOX_W][slot];
+    const int64_t bottom = top + ObjectTable[OC_BOX_H][slot];
+    if (!(left < x && x < right)) continue;
+    // Inside for top < y' < bottom, as in ObjSolidAt.
+    const int64_t from = top + 1 > y ? top + 1 : y;
+    if (from < bottom && from < first) first = from;
+  }
+  return first;
+}
+
 void BossBarReset() {
   bossPips = 0;
   bossPipsMax = 0;

@@ -202,6 +202,8 @@ void EnemyBullet(int slot);
 
 // True when the point lies strictly inside the solid box of an OF_SOLID object.
 bool ObjSolidAt(int x, int y);
+// The least y' >= y at which ObjSolidAt(x, y') holds, or INT64_MAX.
+int64_t ObjSolidAtOrBelow(int x, int y);
 void BossBarReset();
 
 // Whether the player's hurt box overlaps the square of half-size r around

@@ -80,10 +80,12 @@ void TrapVent(int slot) {
 void TrapFountain(int slot) {
   const int x = Col(OC_X, slot);
   const int age = Col(OC_AGE, slot);
-  // Outside the map counts as solid, so the walk down ends at the map's
-  // bottom edge at the latest.
-  int y = Col(OC_Y, slot);
-  while (!MapIsSolid(x, WrapAdd(y, 16))) ++y;
+  // The walk down to the first solid point, 16 px below its centre. It
+  // runs every frame, also away from the screen, and may cross a tall
+  // shaft: the point is found without stepping through every pixel.
+  const int y0 = Col(OC_Y, slot);
+  const int probe = WrapAdd(y0, 16);
+  const int y = WrapAdd(y0, WrapSub(MapFirstSolidBelow(x, probe), probe));
   if (!ObjNearScreen(x, y)) return;
 
   if (age % 32 == 0) {

@@ -125,6 +125,22 @@ bool MapIsSolid(int x, int y) {
   return (liveMap[index] & CELL_WALL) != 0;
 }
 
+int MapFirstSolidBelow(int x, int y) {
+  // Walls and the outside change only from one row of cells to the next;
+  // solid boxes are open intervals of the column. The first solid point is
+  // the nearer of the two.
+  int p = y;
+  for (;;) {
+    const int index = MapCellIndex(x, p);
+    if (index < 0 || (liveMap[index] & CELL_WALL) != 0) break;
+    // Row 0 spans pixels -63..63; every other row 64 pixels from row * 64.
+    // Below the last row the map's outside begins, so this ends.
+    p = p < 0 ? MAP_CELL_PX : (p / MAP_CELL_PX + 1) * MAP_CELL_PX;
+  }
+  const int64_t box = ObjSolidAtOrBelow(x, y);
+  return box < p ? static_cast<int>(box) : p;
+}
+
 int32_t MapCellAt(int x, int y) {
   const int index = MapCellIndex(x, y);
   return index < 0 ? CELL_WALL : liveMap[index];

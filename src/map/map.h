@@ -83,6 +83,10 @@ void MapTakeCheckpoint();
 void MapSpawnObjects();
 
 bool MapIsSolid(int x, int y);
+// The first y' >= y at which MapIsSolid(x, y') holds: what a walk down the
+// column one pixel at a time finds, without taking every step. The map's
+// outside is solid, so there always is one.
+int MapFirstSolidBelow(int x, int y);
 int32_t MapCellAt(int x, int y);  // CELL_WALL outside the map
 void MapSetCell(int x, int y, int32_t cell);
 void MapRemoveItemForGood(int x, int y);

@@ -436,4 +436,44 @@ TEST(MapSpawn, ThemeOneDrawsTwoNumbersPerDriftBesidesTheDriftsOwn) {
   EXPECT_EQ(DrawsMadeBy(MapSpawnObjects), 32 * (2 + 1));
 }
 
+// The first solid point down a column is what the pixel walk finds: on
+// maps of many shapes (sizes past the record's end included), with solid
+// boxes of every size and placement, from points above, inside and below
+// the map.
+TEST(MapCells, FirstSolidBelowIsThePixelWalk) {
+  uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int round = 0; round < 60; ++round) {
+    ObjClearAll();
+    const int width = 1 + next(12);
+    const int height = round % 10 == 9 ? 900 : 1 + next(12);  // some beyond the record
+    MakeMap(width, height);
+    for (int r = 0; r < height && r * width < MAP_MAX_CELLS; ++r) {
+      for (int c = 0; c < width; ++c) {
+        const int pick = next(6);
+        if (r * width + c < MAP_MAX_CELLS) {
+          Cell(c, r) = pick == 0 ? CELL_WALL | 2 : (pick == 1 ? CELL_FAKE | 3 : 0);
+        }
+      }
+    }
+    for (int i = next(5); i > 0; --i) {
+      const int s = ObjSpawn(next(width * 64 + 64) - 32, next(height * 64 + 64) - 32, KIND_FALLING_BLOCK);
+      ObjectTable[OC_BOX_W][s] = next(80);
+      ObjectTable[OC_BOX_H][s] = next(200);
+    }
+    const int s = ObjSpawn(40, 40, KIND_TURRET_UP);
+    ObjectTable[OC_FLAGS][s] = 0;  // not solid: its box counts for nothing
+    for (int i = 0; i < 40; ++i) {
+      const int x = next(width * 64 + 200) - 100;
+      const int y = next(height * 64 + 300) - 150;
+      int walk = y;
+      while (!MapIsSolid(x, walk)) ++walk;
+      ASSERT_EQ(MapFirstSolidBelow(x, y), walk) << "round " << round << " at " << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
