@@ -8,6 +8,7 @@
 #include "shell/sound.h"
 
 FramePacingT FramePacing;
+void (*endFrameObserver)() = nullptr;
 
 namespace {
 
@@ -82,4 +83,5 @@ void EndFrame() {
   WaitFrame(FramePacing.fpsFrames % 3 == 2 ? 17 : 16);
   FramePacing.parityCounter += 1;
   FramePacing.skipParity = FramePacing.parityCounter & 1;
+  if (endFrameObserver) endFrameObserver();
 }

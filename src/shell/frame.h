@@ -22,3 +22,7 @@ void WaitFrame(int ms);
 void FrameStatsReset();
 int FpsTick();
 void EndFrame();
+
+// Called at the end of every EndFrame: how the headless runner and the tests
+// count the frames of nested screens. Null in the game.
+extern void (*endFrameObserver)();

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "flow/flow.h"
+#include "menus/menus.h"
 #include "platform/kit.h"
 #include "menus/menus.h"
 #include "platform/winapi.h"
@@ -20,13 +22,32 @@ int loadingPicture = 0;
 
 namespace {
 
-// Until the title menu and the screens it dispatches to exist, the program
-// keeps showing what it has and ends when the window is closed.
+// The title menu over and over, each choice dispatched, until a screen asks
+// the program to end: a quit, a closed window or a map file that cannot be
+// opened (-1), or a configuration change that needs a restart (1).
 int RunTitleLoop() {
-  for (;;) {
-    if (KitProcessMessages() == -1) return -1;
-    EndFrame();
+  int demo = 0;
+  int r = 0;
+  while (r == 0) {
+    r = MenuTitle();
+    switch (r) {
+      case TITLE_START_GAME: r = SceneStoryRun(); break;
+      case TITLE_TIME_ATTACK: r = SceneTimeAttackRun(); break;
+      case TITLE_GAME_RESULT: r = MenuGameResult(); break;
+      case TITLE_CONFIG:
+        r = MenuConfig(0);
+        if (r == 1) restartRequested = true;
+        break;
+      case TITLE_QUIT: r = -1; break;
+      case TITLE_DEMO:
+        // The number advances whether or not the demo's file exists.
+        r = SceneDemo(demo);
+        demo = (demo + 1) % 4;
+        break;
+      default: break;  // any other value ends the loop
+    }
   }
+  return r;
 }
 
 }  // namespace
@@ -80,16 +101,26 @@ void LoadingFrame() {
   KitPresent();
 }
 
-int WinMain() {
+int GameStartUp() {
   restartRequested = false;
   if (SaveLoad() == -1) return -1;
   if (InitWindowAndKit() == -1) return -1;
   LoadGraphics();
   LoadSounds();
   LoadMusic();
-  PlayVoice(VOICE_STARTUP);
-  RunTitleLoop();
+  return 0;
+}
+
+void GameShutDown() {
   KitEnd();
   if (restartRequested) WinExec("tolbrisk.exe", SW_SHOWNORMAL);
+}
+
+int WinMain() {
+  if (GameStartUp() == -1) return -1;
+  PlayVoice(VOICE_STARTUP);
+  SceneLogo();  // a closed window is noticed by the title menu's first frame
+  RunTitleLoop();
+  GameShutDown();
   return 0;
 }

@@ -19,5 +19,11 @@ enum : int {
 
 // The game's entry: -1 when start-up fails, else 0.
 int WinMain();
+// The start-up before the title (settings, kit, sheets, sounds, music): -1
+// when the first-run question was cancelled or the kit failed, else 0. The
+// headless runner shares it and the shut-down with the game.
+int GameStartUp();
+// KitEnd, then the restart when the configuration asked for one.
+void GameShutDown();
 int InitWindowAndKit();
 void LoadingFrame();
