@@ -8,6 +8,7 @@
 #include "actors/player.h"
 #include "flow/flow.h"
 #include "flow/par_times.h"
+#include "flow/rank_letters.h"
 #include "map/map.h"
 #include "menus/menus.h"
 #include "platform/kit.h"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -47,6 +48,7 @@ struct Script {
   int closeAt = -1;              // the window closes during this frame
   std::vector<int> picturesAt;   // frames whose picture is kept
   std::map<int, std::vector<uint32_t>> pictures;
+  std::map<int, std::function<void()>> actions;  // run at the start of frame n
 
   uint32_t BitsFor(int n) const {
     auto it = bits.upper_bound(n);
@@ -56,6 +58,8 @@ struct Script {
   // What the devices hold from the start of frame n: the game's next reads
   // see it (a pump takes the host's state into the kit).
   void Apply(int n) {
+    auto action = actions.find(n);
+    if (action != actions.end()) action->second();
     kit::InputState s;
     s.keyboard = BitsFor(n);
     host->setInput(s);
@@ -193,6 +197,8 @@ class FlowTest : public MapFolderTest {
     flowtest::script.Apply(1);
   }
   void KeepPictureAt(int frame) { flowtest::script.picturesAt.push_back(frame); }
+  // fn runs at the start of frame n (before its input is read); set before Start.
+  static void At(int frame, std::function<void()> fn) { flowtest::script.actions[frame] = std::move(fn); }
   const std::vector<uint32_t>& PictureAt(int frame) { return flowtest::script.pictures[frame]; }
   static int Frames() { return flowtest::script.frame; }
 
