@@ -54,24 +54,6 @@ class AreaLoopTest : public FlowTest {
     SetUp();
   }
 
-  // A 20 x 10 floor with walls at both ends; the player starts standing on
-  // it. No background theme, so pictures show the tiles and the HUD only.
-  static void MakeFloorMap(int mapIndex) {
-    testmaps::MakeMap(20, 10, 5 << 8);
-    for (int col = 0; col < 20; ++col) Cell(col, 8) = CELL_WALL | 2;
-    for (int row = 0; row < 10; ++row) {
-      Cell(0, row) = CELL_WALL | 2;
-      Cell(19, row) = CELL_WALL | 2;
-    }
-    liveMap[MF_START_X] = 320;
-    liveMap[MF_START_Y] = 8 * 64;
-    testmaps::CommitCopies();
-    currentMapIndex = mapIndex;
-    // A bright floor tile, so that pictures show the veil.
-    if (SpriteTable[SPR_TILE0 + 2] == 0)
-      SpriteTable[SPR_TILE0 + 2] = MakePicture(64, 64, [](int x, int y) { return Rgb(200, 180 + y, 100 + x); });
-  }
-
   // The set-up of a run on the floor map: a story player on entry 0 or a
   // time-attack player.
   static void SetUpRun(bool story, int mapIndex) {
@@ -162,6 +144,38 @@ TEST_F(AreaLoopTest, PauseHeldIntoTheFirstFrameIsAnEdge) {
   EXPECT_EQ(SceneAreaLoop(4), RESULT_CLEARED);
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace[0].endFrames, 6) << "the menu's six frames ran inside map frame 1";
+}
+
+TEST_F(AreaLoopTest, PauseMenuQuitRetryAndAnUnpaidRetry) {
+  // The pause at 40 opens the menu inside map frame 40: up or down picks
+  // the item (42), the release of jump (45) ends the menu, YES (46) is
+  // confirmed by a release at 49; map frame 40 then ends at frame 50.
+  struct Case {
+    const char* what;
+    uint32_t item;
+    int lives;
+    int returned;
+    int livesAfter;
+    int mapFrames;
+  } const cases[] = {
+      {"quit: a 30-frame fade", kUp, 3, RESULT_RUNNING, 3, 69},
+      {"retry paid: a life, then the 16-frame fade", kDown, 3, RESULT_RETRY, 2, 55},
+      {"retry with one life: play goes on", kDown, 1, RESULT_CLEARED, 1, 90 + 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    SetUpRun(true, 4);
+    ObjectTable[OC_LIVES][playerSlot] = c.lives;
+    SetResultAt(100, RESULT_CLEARED);
+    Start({{40, kPause}, {41, 0}, {42, c.item}, {43, 0}, {44, kJump}, {45, 0}, {46, kUp}, {47, 0}, {48, kJump},
+           {49, 0}});
+    EXPECT_EQ(SceneAreaLoop(4), c.returned);
+    EXPECT_EQ(PlayerGet(OC_LIVES), c.livesAfter);
+    EXPECT_EQ(static_cast<int>(trace.size()), c.mapFrames);
+    ASSERT_GE(trace.size(), 40u);
+    EXPECT_EQ(trace[39].endFrames, 49) << "the menu and the question ran in map frame 40";
+  }
 }
 
 TEST_F(AreaLoopTest, AWindowClosedInThePauseMenuEndsTheLoopAtOnce) {

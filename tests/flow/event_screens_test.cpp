@@ -3,9 +3,12 @@
 // result with its record.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flow/flow.h"
 #include "flow/flow_support.h"
 #include "map/test_maps.h"
+#include "shell/replay.h"
 
 using namespace flowtest;
 
@@ -271,6 +274,21 @@ TEST_F(EventScreenTest, TimeAttackRecordIsStoredAtFrame2WhenBetter) {
       EXPECT_EQ(SaveGet(slot), closeAt == 3 ? c.want : c.stored) << "stored in frame 3 (p = 2)";
     }
   }
+}
+
+TEST_F(EventScreenTest, TimeAttackQuestionClosedSavesNoReplay) {
+  // Released at p = 60 (frame 61); YES chosen in the question (62) before
+  // the window closes (63): a closed window is never read as YES.
+  MakePlayer(MODE_TIME_ATTACK, 3, DIFF_ETUDE);
+  Column(OC_AGE) = 300;
+  Column(OC_RESULT) = RESULT_CLEARED;
+  ReplayReset(3);
+  for (int i = 0; i < 300; ++i) ReplayRecordFrame();
+  Start({{60, kJump}, {61, 0}, {62, kUp}, {63, 0}}, 63);
+  EXPECT_EQ(SceneEventScreen(EVENT_TIME_ATTACK_RESULT), -1);
+  EXPECT_EQ(Frames(), 62);
+  EXPECT_FALSE(std::filesystem::exists("replay"));
+  EXPECT_EQ(SaveGet(SLOT_TIME_ATTACK_BEST_MS + 3), 5000) << "the record was stored at p = 2";
 }
 
 TEST_F(EventScreenTest, NewRecordBlinks12FramesOnAnd4Off) {

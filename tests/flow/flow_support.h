@@ -218,4 +218,23 @@ class FlowTest : public MapFolderTest {
     ObjectTable[OC_RESULT][playerSlot] = RESULT_RUNNING;
   }
   static int32_t& Column(int c) { return ObjectTable[c][playerSlot]; }
+
+  // A 20 x 10 floor with walls at both ends; the player starts standing on
+  // it. No background theme, so pictures show the tiles and the HUD only.
+  static void MakeFloorMap(int mapIndex) {
+    testmaps::MakeMap(20, 10, 5 << 8);
+    for (int col = 0; col < 20; ++col) testmaps::Cell(col, 8) = CELL_WALL | 2;
+    for (int row = 0; row < 10; ++row) {
+      testmaps::Cell(0, row) = CELL_WALL | 2;
+      testmaps::Cell(19, row) = CELL_WALL | 2;
+    }
+    liveMap[MF_START_X] = 320;
+    liveMap[MF_START_Y] = 8 * 64;
+    testmaps::CommitCopies();
+    currentMapIndex = mapIndex;
+    // A bright floor tile, so that pictures show the veil.
+    if (SpriteTable[SPR_TILE0 + 2] == 0)
+      SpriteTable[SPR_TILE0 + 2] = flowtest::MakePicture(64, 64, [](int x, int y) { return flowtest::Rgb(200, 180 + y, 100 + x); });
+  }
+
 };

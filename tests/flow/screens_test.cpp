@@ -94,6 +94,31 @@ TEST_F(ScreensTest, PauseContinuesOnlyOnAConfirmedItem) {
   EXPECT_EQ(Frames(), 12);
 }
 
+TEST_F(ScreensTest, PauseQuitAndRetryAskAreYouSure) {
+  // Up: QUIT GAME; down: AREA RETRY; the release of jump (5) opens the
+  // question, whose answer is chosen at 6 and released at 9.
+  struct Case {
+    const char* what;
+    uint32_t item, answer;
+    int closeAt;
+    int result;
+  } const cases[] = {
+      {"quit, yes", kUp, kUp, -1, PAUSE_QUIT},
+      {"quit, no", kUp, kDown, -1, PAUSE_CONTINUE},
+      {"retry, yes", kDown, kUp, -1, PAUSE_RETRY},
+      {"retry, no", kDown, kDown, -1, PAUSE_CONTINUE},
+      {"a window closed in the question chooses nothing", kUp, kUp, 7, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();  // a fresh kit: the closed state is sticky
+    SetUp();
+    Start({{2, c.item}, {3, 0}, {4, kJump}, {5, 0}, {6, c.answer}, {7, 0}, {8, kJump}, {9, 0}}, c.closeAt);
+    EXPECT_EQ(MenuPause(), c.result);
+    if (c.closeAt < 0) EXPECT_EQ(Frames(), 9);
+  }
+}
+
 TEST_F(ScreensTest, PausePicture) {
   MakeFlowSprites();
   KeepPictureAt(4);
