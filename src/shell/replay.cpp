@@ -29,19 +29,6 @@ bool DemoMapPlayable(int32_t m) {
   return (m >= 0 && m <= 16) || (m >= 20 && m <= 37) || (m >= 40 && m <= 57);
 }
 
-// Clears the buffer and reads at most a full buffer of the file into it, in
-// one bounded read: a huge or growing file is never sized or read further.
-bool LoadIntoBuffer(const char* name) {
-  ReplayReset(0);
-  FILE* f = std::fopen(name, "rb");
-  if (!f) return false;
-  std::fread(ReplayBuffer.words, 1, REPLAY_MAX_FILE_BYTES, f);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) ReplayReset(0);  // e.g. a folder in place of the file
-  return !failed;
-}
-
 }  // namespace
 
 void ReplayAdvance() {
@@ -78,20 +65,42 @@ int32_t ReplayCurrent() {
   return i >= 0 && i < REPLAY_WORDS ? ReplayBuffer.words[i] : 0;
 }
 
-bool ReplaySave(int mapIndex, int32_t lapMs) {
-  if (!MapIndexValid(mapIndex)) return false;
+bool ReplayCanSave() {
   // A wrapped recording has lost its start; one without a frame has nothing
   // to play; one whose end tag and two zero words would not fit is full.
   const int32_t last = ReplayBuffer.index;
-  if (ReplayBuffer.wrapped || last < 3 || last >= REPLAY_WORDS - 2) return false;
+  return !ReplayBuffer.wrapped && last >= 3 && last < REPLAY_WORDS - 2;
+}
+
+bool ReplayWriteFile(const char* name, int32_t lapMs) {
+  if (!ReplayCanSave()) return false;
   ReplayPush(REPLAY_END_TAG);
   ReplayBuffer.words[1] = lapMs;
+  return FileWriteAll(name, ReplayBuffer.words, (ReplayBuffer.index + 2) * 4) >= 0;
+}
+
+bool ReplaySave(int mapIndex, int32_t lapMs) {
+  if (!MapIndexValid(mapIndex) || !ReplayCanSave()) return false;
   // The game brings no replay folder with it: a player who asks for the
   // replay must still get it.
   if (::mkdir(kReplayFolder, 0777) != 0 && errno != EEXIST) return false;
   char name[32];
   std::snprintf(name, sizeof name, "%s/tolrpy%02d.rpy", kReplayFolder, mapIndex);
-  return FileWriteAll(name, ReplayBuffer.words, (ReplayBuffer.index + 2) * 4) >= 0;
+  return ReplayWriteFile(name, lapMs);
+}
+
+// Clears the buffer and reads at most a full buffer of the file into it, in
+// one bounded read: a huge or growing file is never sized or read further.
+bool ReplayLoadFile(const char* name) {
+  ReplayReset(0);
+  if (name == nullptr) return false;
+  FILE* f = std::fopen(name, "rb");
+  if (!f) return false;
+  std::fread(ReplayBuffer.words, 1, REPLAY_MAX_FILE_BYTES, f);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) ReplayReset(0);  // e.g. a folder in place of the file
+  return !failed;
 }
 
 int32_t ReplayLoad(int mapIndex) {
@@ -101,7 +110,7 @@ int32_t ReplayLoad(int mapIndex) {
   }
   char name[32];
   std::snprintf(name, sizeof name, "%s/tolrpy%02d.rpy", kReplayFolder, mapIndex);
-  if (!LoadIntoBuffer(name)) return -1;
+  if (!ReplayLoadFile(name)) return -1;
   return ReplayBuffer.words[1];
 }
 
@@ -112,7 +121,11 @@ int DemoLoad(int demo) {
   }
   char name[32];
   std::snprintf(name, sizeof name, "dat/toldemo%01d.rpy", demo);
-  if (!LoadIntoBuffer(name)) return -1;
+  return DemoLoadFile(name);
+}
+
+int DemoLoadFile(const char* name) {
+  if (!ReplayLoadFile(name)) return -1;
   // A demo on a map the game never plays would start a map with no file or
   // no par time: it counts as missing.
   if (!DemoMapPlayable(ReplayBuffer.words[0])) {

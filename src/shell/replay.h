@@ -29,7 +29,19 @@ int32_t ReplayCurrent();
 // Writes replay/tolrpyNN.rpy (the folder is made when missing). false when
 // the recording cannot be saved or the write failed.
 bool ReplaySave(int mapIndex, int32_t lapMs);
+// Whether the recording can be saved: not wrapped, at least one frame, and
+// room for the end tag and the two zero words.
+bool ReplayCanSave();
+// The writer of ReplaySave, to any file name (the headless runner's
+// --record): the end tag, the lap word, the file replaced safely.
+bool ReplayWriteFile(const char* name, int32_t lapMs);
+// The one bounded reader of replay and demo files: the buffer cleared, then
+// at most a full buffer of the file read into it; the index is 2. false
+// (buffer cleared) when the file cannot be read.
+bool ReplayLoadFile(const char* name);
 // The lap time of the map's stored replay, or -1 (buffer cleared).
 int32_t ReplayLoad(int mapIndex);
 // The map index of demo n (0..3), or -1 when it is missing or unusable.
 int DemoLoad(int demo);
+// The same for a demo file of any name.
+int DemoLoadFile(const char* name);

@@ -22,6 +22,7 @@ int32_t saveRecord[SAVE_SLOTS];
 int32_t saveScrambleBuffer[SAVE_SLOTS];
 int32_t lastTickMs;
 int32_t playStartMs;
+bool saveFileWritesOff = false;
 
 namespace {
 
@@ -200,7 +201,10 @@ void SaveDescramble() {
 }
 
 int SaveWrite() {
+  // The scramble reseeds the shared generator: it happens with the writes
+  // off too, so a headless play goes on exactly as in the game.
   SaveScramble();
+  if (saveFileWritesOff) return -1;
   return FileWriteAll(kSettingsFile, saveScrambleBuffer, SAVE_FILE_BYTES);
 }
 

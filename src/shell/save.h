@@ -51,6 +51,9 @@ extern int32_t saveScrambleBuffer[SAVE_SLOTS];
 // Clocks of PlayTimeAccumulate (set by the start-up).
 extern int32_t lastTickMs;
 extern int32_t playStartMs;
+// Set only by the headless runner's play modes: SaveWrite then writes no
+// file (the record stays in memory). Never set in the game.
+extern bool saveFileWritesOff;
 
 // Slot accessors; a slot outside 0..159 reads 0 and writes nothing.
 int32_t SaveGet(int slot);
