@@ -115,7 +115,9 @@ TEST_F(ScreensTest, PauseQuitAndRetryAskAreYouSure) {
     SetUp();
     Start({{2, c.item}, {3, 0}, {4, kJump}, {5, 0}, {6, c.answer}, {7, 0}, {8, kJump}, {9, 0}}, c.closeAt);
     EXPECT_EQ(MenuPause(), c.result);
-    if (c.closeAt < 0) EXPECT_EQ(Frames(), 9);
+    if (c.closeAt < 0) {
+      EXPECT_EQ(Frames(), 9);
+    }
   }
 }
 

@@ -17,10 +17,12 @@
 #include "actors/effects.h"
 #include "actors/objects.h"
 #include "actors/player.h"
+#include "flow/flow.h"
+#include "headless_play.h"
 #include "map/map.h"
 #include "platform/headless_host.h"
 #include "platform/kit.h"
-#include "play_harness.h"
+#include "shell/replay.h"
 #include "shell/save.h"
 #include "shell/sound.h"
 #include "shell/sprites.h"
@@ -41,20 +43,26 @@ void Usage(std::FILE* out) {
                "  --lose-focus N       the first N pumps see the window inactive\n"
                "  --dump N:FILE.png    write the picture presented at frame N (repeatable)\n"
                "  --dump-last FILE.png write the last picture presented\n"
-               "Playing one map (no title, no menus):\n"
+               "Playing one map on the game's map loop (no title, no menus):\n"
                "  --play N             play map N (0..59) from dat/ch(20+N).dat; --input, --dump,\n"
-               "                       --frames and --close-at then count frames from the map's first (1)\n"
-               "  --mode attack|story  the run's player (default attack; story: entry 0, lives from\n"
-               "                       the settings, so that deaths respawn)\n"
+               "                       --frames and --close-at then count frames from the map's first (1),\n"
+               "                       the frames of the pause menu and event screens included\n"
+               "  --mode attack|story  attack (default): a time-attack attempt without its result screen;\n"
+               "                       story: the story run's player on entry 0 at that map, with its\n"
+               "                       respawns, pause menu, retries and event screens\n"
                "  --difficulty D       the player's difficulty 0..2 (default N / 20)\n"
-               "  --trace FILE         CSV, one line per frame: frame,x,y,vx,vy,state,facing,life,\n"
-               "                       lives,clock,camera_x,camera_y,result\n"
+               "  --replay FILE        watch a replay: alone, the demo path (map from the file); with\n"
+               "                       --play N, the time-attack watch of map N\n"
+               "  --record FILE        write the map loop's recording as a replay file (with --play)\n"
+               "  --trace FILE         CSV, one line per map-loop frame: frame,x,y,vx,vy,state,facing,\n"
+               "                       life,lives,clock,camera_x,camera_y,result\n"
                "  --state-log FILE     CSV, per frame: frame,P,the player's 64 columns,the 16 map fields;\n"
                "                       frame,E,slot,its 64 columns per enemy-class object;\n"
                "                       frame,I,slot,type,x,y,age per item\n"
                "  --sound-log FILE     CSV, per sound request: frame,kind,id\n"
-               "  The last line is 'map result: WORD'; exit 0 cleared, 10 missed, 11 quit,\n"
-               "  12 timeout, 3 map not loaded, 2 bad options or output.\n"
+               "  Plays write no settings file and nothing in replay/. The last line is\n"
+               "  'map result: WORD'; exit 0 cleared, 10 missed, 11 quit, 12 timeout, 3 map or replay\n"
+               "  not loaded, 2 bad options or output.\n"
                "Frames are counted by presents and vertical-blank waits, from 0. File names are\n"
                "taken relative to the folder the runner was started in.\n");
 }
@@ -219,13 +227,14 @@ void OnFrame(kit::HeadlessHost& host) {
 
 // --- playing one map ----------------------------------------------------------
 
-// What --play and its companions ask for.
+// What --play, --replay and their companions ask for.
 struct PlayArgs {
   long long map = -1;  // -1: no --play
   std::string mode = "attack";
   long long difficulty = -1;
-  std::string trace, stateLog, soundLog;
-  bool companions = false;  // an option that only --play gives a meaning to
+  std::string trace, stateLog, soundLog, replay, record;
+  bool companions = false;  // an option that only --play or --replay gives a meaning to
+  bool Active() const { return map >= 0 || !replay.empty(); }
 };
 
 // A run without --frames still ends: ten minutes of play, as long as a
@@ -237,11 +246,12 @@ struct PlayEnding {
   int code;
   const char* word;
 };
-PlayEnding EndingOf(play::End end) {
+PlayEnding EndingOf(headless::PlayEnd end) {
   switch (end) {
-    case play::End::Cleared: return {0, "cleared"};
-    case play::End::GameOver: return {10, "missed"};
-    case play::End::Left: return {11, "quit"};
+    case headless::PlayEnd::Cleared: return {0, "cleared"};
+    case headless::PlayEnd::GameOver: return {10, "missed"};
+    case headless::PlayEnd::Left: return {11, "quit"};
+    case headless::PlayEnd::Unloadable: return {3, "unloadable"};
     default: return {12, "timeout"};  // --frames, --close-at or the limit came first
   }
 }
@@ -278,29 +288,29 @@ struct PlayLogs {
     if (trace) std::fprintf(trace, "frame,x,y,vx,vy,state,facing,life,lives,clock,camera_x,camera_y,result\n");
     if (sound) std::fprintf(sound, "frame,kind,id\n");
   }
-  // The lines of one frame, after the player's update.
-  void Frame(const play::Harness& h) {
+  // The lines of one map-loop frame, after its result test.
+  void Frame(int frame, int result) {
     if (trace) {
-      std::fprintf(trace, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", h.frame, PlayerGet(OC_X), PlayerGet(OC_Y),
+      std::fprintf(trace, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", frame, PlayerGet(OC_X), PlayerGet(OC_Y),
                    PlayerGet(OC_VX), PlayerGet(OC_VY), PlayerGet(OC_STATE), PlayerGet(OC_FACING),
                    PlayerGet(OC_LIFE), PlayerGet(OC_LIVES), PlayerGet(OC_TIME_LEFT),
-                   MapGetField(MF_CAMERA_X), MapGetField(MF_CAMERA_Y), h.result);
+                   MapGetField(MF_CAMERA_X), MapGetField(MF_CAMERA_Y), result);
     }
     if (state) {
-      std::fprintf(state, "%d,P", h.frame);
+      std::fprintf(state, "%d,P", frame);
       for (int c = 0; c < OBJ_COLUMNS; ++c) std::fprintf(state, ",%d", PlayerGet(c));
       for (int m = 0; m < MAP_HEADER_INTS; ++m) std::fprintf(state, ",%d", MapGetField(m));
       std::fprintf(state, "\n");
       // Every enemy-class object (its slot and all its columns), then every item.
       for (int slot = 0; slot < OBJ_SLOTS; ++slot) {
         if ((ObjectTable[OC_KIND][slot] & OBJ_ENEMY) == 0) continue;
-        std::fprintf(state, "%d,E,%d", h.frame, slot);
+        std::fprintf(state, "%d,E,%d", frame, slot);
         for (int c = 0; c < OBJ_COLUMNS; ++c) std::fprintf(state, ",%d", ObjectTable[c][slot]);
         std::fprintf(state, "\n");
       }
       for (int slot = 0; slot < FX_SLOTS; ++slot) {
         if (EffectPool[EC_KIND][slot] != FX_ITEM) continue;
-        std::fprintf(state, "%d,I,%d,%d,%d,%d,%d\n", h.frame, slot, EffectPool[EC_PARAM][slot],
+        std::fprintf(state, "%d,I,%d,%d,%d,%d,%d\n", frame, slot, EffectPool[EC_PARAM][slot],
                      EffectPool[EC_X][slot], EffectPool[EC_Y][slot], EffectPool[EC_AGE][slot]);
       }
     }
@@ -320,13 +330,78 @@ struct PlayLogs {
   }
 };
 
-// Start-up without the title: settings, kit, sheets and sounds; then the
-// run's set-up and the map's frames until it ends, --frames or --close-at.
-int RunPlay(Run& r, const PlayArgs& p, const Script& script, long long closeAt, long long loseFocus,
-            const std::string& firstRun) {
+// One played map: what the runner keeps until it ends, also when --frames
+// ends it from inside the game's frame end.
+struct PlayRun {
+  Run* run = nullptr;
+  PlayArgs args;
   PlayLogs logs;
-  if (!logs.Open(p)) {
-    logs.Close();
+  headless::PlaySession session;
+  long long stopAt = kPlayFrameLimit;
+  int presentsSeen = 0;
+};
+PlayRun* playing = nullptr;
+
+// The recording of the last map loop in the replay format, lapped by the
+// player's frames as the time-attack result counts them.
+void WriteRecord(PlayRun& p) {
+  if (p.args.record.empty()) return;
+  if (!ReplayCanSave()) {
+    std::fprintf(stderr, "the recording is full or wrapped: %s not written\n", p.args.record.c_str());
+    ++p.run->failures;
+  } else if (!ReplayWriteFile(p.args.record.c_str(), TimeAttackLapMs(PlayerGet(OC_AGE)))) {
+    std::fprintf(stderr, "cannot write %s\n", p.args.record.c_str());
+    ++p.run->failures;
+  }
+}
+
+// The logs closed, the pictures and the recording written, the last lines
+// printed. The exit code.
+int FinishPlay(PlayRun& p, PlayEnding ending, long long frames, bool record) {
+  Run& r = *p.run;
+  p.logs.Sounds();
+  if (!p.logs.Close()) {
+    std::fprintf(stderr, "cannot write the logs\n");
+    ++r.failures;
+  }
+  if (record) WriteRecord(p);
+  WriteLastPictures(r);
+  std::printf("frames: %lld (presents %d, vertical blanks %d)\n", frames, r.host.presents(), r.host.vblankWaits());
+  std::printf("map result: %s\n", ending.word);
+  std::fflush(stdout);
+  RemoveScratch(r);
+  return r.failures > 0 ? 2 : ending.code;
+}
+
+// After the n-th frame end of the map: its picture, and the stop of --frames.
+void OnPlayFrameEnd(int frame) {
+  PlayRun& p = *playing;
+  Run& r = *p.run;
+  if (r.host.presents() != p.presentsSeen) {
+    p.presentsSeen = r.host.presents();
+    auto it = r.dumps.find(frame);
+    if (it != r.dumps.end()) {
+      if (!kit::HeadlessHost::writePng(it->second, r.host.lastFrame())) {
+        std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
+        ++r.failures;
+      }
+      r.dumps.erase(it);
+    }
+  }
+  if (frame >= p.stopAt) std::exit(FinishPlay(p, {12, "timeout"}, frame, true));
+}
+
+// Start-up without the title: settings, kit, sheets and sounds; then the
+// run's set-up and the map loop until it ends, --frames or --close-at. Plays
+// write no settings file and nothing in replay/.
+int RunPlay(Run& r, const PlayArgs& args, const Script& script, long long closeAt, long long loseFocus,
+            const std::string& firstRun) {
+  static PlayRun p;
+  playing = &p;
+  p.run = &r;
+  p.args = args;
+  if (!p.logs.Open(args)) {
+    p.logs.Close();
     RemoveScratch(r);
     return 2;
   }
@@ -335,66 +410,59 @@ int RunPlay(Run& r, const PlayArgs& p, const Script& script, long long closeAt, 
   if (firstRun == "no") host.queueAnswer(kit::MessageAnswer::No);
   if (firstRun == "cancel") host.queueAnswer(kit::MessageAnswer::Cancel);
   if (loseFocus > 0) host.loseFocusForPumps(static_cast<int>(loseFocus));
-  // Frame numbers count from the map's first frame: the loading screen's
-  // presents are none of them, so the dumps wait and --frames counts here.
-  std::map<long long, std::string> dumps;
-  dumps.swap(r.dumps);
-  const long long frames = r.stopAt >= 0 ? r.stopAt : kPlayFrameLimit;
+  // Frame numbers count from the map's first frame: --frames stops the run
+  // after that frame's end.
+  if (r.stopAt >= 0) p.stopAt = r.stopAt;
   r.stopAt = -1;
-  host.onFrame = OnFrame;
+  saveFileWritesOff = true;
 
   PlayEnding ending{12, "timeout"};
-  play::Harness h;
   kit::setHost(&host);
-  if (SaveLoad() == -1) {
-    ending = {11, "quit"};  // the first-run question was cancelled
-  } else if (InitWindowAndKit() == -1) {
-    std::fprintf(stderr, "the kit could not start\n");
-    ++r.failures;
-  } else {
-    LoadGraphics();
-    LoadSounds();
-    LoadMusic();
-    // Map frame n ends with the host's frame count at origin + n + 1.
-    r.frameOrigin = host.frameCount() - 1;
-    r.dumps.swap(dumps);
-    if (closeAt >= 0) host.closeAtFrame(static_cast<int>(r.frameOrigin + closeAt));
-    h.host = &host;
-    h.input = [&script](int frame) {
-      auto it = script.upper_bound(frame);
-      if (it == script.begin()) return kit::InputState{};
-      return std::prev(it)->second;
-    };
-    play::Options o;
-    o.map = static_cast<int>(p.map);
-    o.story = p.mode == "story";
-    o.difficulty = static_cast<int>(p.difficulty);
-    if (!play::Start(h, o)) {
-      std::fprintf(stderr, "map %lld cannot be loaded (%s)\n", p.map, mapFileNames[p.map]);
-      ending = {3, "unloadable"};
+  if (GameStartUp() == -1) {
+    if (host.videoOpenCount() == 0) {
+      ending = {11, "quit"};  // the first-run question was cancelled
     } else {
-      logs.Header();
-      logs.Sounds();
-      play::End end = play::End::Running;
-      while (end == play::End::Running && h.frame < frames) {
-        end = play::Frame(h);
-        logs.Frame(h);
-      }
-      ending = EndingOf(end);
+      std::fprintf(stderr, "the kit could not start\n");
+      ++r.failures;
     }
-    KitEnd();
+    kit::setHost(nullptr);
+    return FinishPlay(p, ending, 0, false);
   }
+  headless::PlaySession& s = p.session;
+  s.host = &host;
+  s.input = [&script](int frame) {
+    auto it = script.upper_bound(frame);
+    if (it == script.begin()) return kit::InputState{};
+    return std::prev(it)->second;
+  };
+  s.closeAt = static_cast<int>(closeAt);
+  s.onLoopFrame = [](int frame, int result) { playing->logs.Frame(frame, result); };
+  s.onFrameEnd = &OnPlayFrameEnd;
+  p.presentsSeen = host.presents();
+  p.logs.Header();
+  headless::PlayOptions o;
+  o.map = static_cast<int>(args.map);
+  o.story = args.mode == "story";
+  o.difficulty = static_cast<int>(args.difficulty);
+  o.replay = args.replay;
+  const headless::PlayEnd end = headless::Play(s, o);
+  if (end == headless::PlayEnd::Unloadable) {
+    // The demo path takes its map from the file it reads.
+    const long long map = args.map >= 0 ? args.map : ReplayBuffer.words[0];
+    if (!args.replay.empty() && !std::ifstream(args.replay))
+      std::fprintf(stderr, "replay %s cannot be loaded\n", args.replay.c_str());
+    else if (map >= 0 && map < MAP_COUNT)
+      std::fprintf(stderr, "map %lld cannot be loaded (%s)\n", map, mapFileNames[map]);
+    else
+      std::fprintf(stderr, "replay %s names no map that can be played\n", args.replay.c_str());
+  }
+  ending = EndingOf(end);
+  // The frame the run ended in: the last one ended, or the one the window
+  // closed in.
+  const long long frames = end == headless::PlayEnd::Closed ? s.frame : s.frame - 1;
+  GameShutDown();
   kit::setHost(nullptr);
-  if (!logs.Close()) {
-    std::fprintf(stderr, "cannot write the logs\n");
-    ++r.failures;
-  }
-  WriteLastPictures(r);
-  std::printf("frames: %d (presents %d, vertical blanks %d)\n", h.frame, host.presents(), host.vblankWaits());
-  std::printf("map result: %s\n", ending.word);
-  std::fflush(stdout);
-  RemoveScratch(r);
-  return r.failures > 0 ? 2 : ending.code;
+  return FinishPlay(p, ending, frames < 0 ? 0 : frames, end != headless::PlayEnd::Unloadable);
 }
 
 }  // namespace
@@ -444,9 +512,13 @@ int main(int argc, char** argv) {
       continue;
     }
     if ((a == "--trace" && value(play.trace)) || (a == "--state-log" && value(play.stateLog)) ||
-        (a == "--sound-log" && value(play.soundLog))) {
-      for (std::string* f : {&play.trace, &play.stateLog, &play.soundLog}) *f = FromCaller(*f);
+        (a == "--sound-log" && value(play.soundLog)) || (a == "--record" && value(play.record))) {
+      for (std::string* f : {&play.trace, &play.stateLog, &play.soundLog, &play.record}) *f = FromCaller(*f);
       play.companions = true;
+      continue;
+    }
+    if (a == "--replay" && value(play.replay)) {
+      play.replay = FromCaller(play.replay);
       continue;
     }
     if (a == "--dump" && value(v)) {
@@ -460,15 +532,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (play.companions && play.map < 0) {
-    std::fprintf(stderr, "--mode, --difficulty, --trace, --state-log and --sound-log need --play\n");
+  if (play.companions && !play.Active()) {
+    std::fprintf(stderr, "--mode, --difficulty, --trace, --state-log, --sound-log and --record need --play or --replay\n");
+    Usage(stderr);
+    return 2;
+  }
+  if (!play.replay.empty() && (!play.record.empty() || play.mode == "story")) {
+    std::fprintf(stderr, "a replay is watched in time attack and records nothing: no --record or --mode story\n");
     Usage(stderr);
     return 2;
   }
   kit::HeadlessHost& host = state.host;
   Script script;
   if (!input.empty() && !LoadScript(input, script)) return 2;
-  if (play.map < 0) {
+  if (!play.Active()) {
     for (const auto& [frame, devices] : script) host.scriptInput(static_cast<int>(frame), devices);
   }
   if (dir.empty() && !IsDirectory("dat")) {
@@ -482,7 +559,7 @@ int main(int argc, char** argv) {
     if (!state.scratch.empty()) std::filesystem::remove_all(state.scratch, ec);
     return 2;
   }
-  if (play.map >= 0) return RunPlay(state, play, script, closeAt, loseFocus, firstRun);
+  if (play.Active()) return RunPlay(state, play, script, closeAt, loseFocus, firstRun);
   if (state.stopAt == 0) return Finish(true, 0);
 
   if (firstRun == "yes") host.queueAnswer(kit::MessageAnswer::Yes);

@@ -204,7 +204,10 @@ case "$case_name" in
     [ $r -eq 10 ] || fail "exit $r"
     [ "$(tail -n 1 "$work/out.txt")" = "map result: missed" ] || fail "last line"
     death=$(awk -F, 'NR > 1 && $6 == 10 { print $1; exit }' "$work/trace.csv")
-    [ "$(tail -n 1 "$work/trace.csv" | cut -d, -f1)" = "$((death + 60))" ] || fail "game over not at frame 60"
+    over=$(awk -F, 'NR > 1 && $13 == 1 { print $1; exit }' "$work/trace.csv")
+    [ "$over" = "$((death + 60))" ] || fail "game over not at frame 60"
+    # The map loop then fades out over 16 frames.
+    [ "$(tail -n 1 "$work/trace.csv" | cut -d, -f1)" = "$((death + 60 + 15))" ] || fail "no 16-frame fade-out"
     ;;
   PlayOptionErrors)
     with_playground
@@ -226,6 +229,56 @@ case "$case_name" in
     r=$?
     [ $r -eq 12 ] || fail "closed window: exit $r"
     [ "$(tail -n 1 "$work/t.csv" | cut -d, -f1)" = "5" ] || fail "the window did not close in frame 5"
+    ;;
+  RecordAndReplay)
+    # A played attempt recorded, then watched on the demo path and on the
+    # time-attack watch path: the same trace, frame for frame. Plays write no
+    # settings file and nothing in replay/.
+    with_playground
+    cd "$work" || fail "cd"
+    "$runner" --dir "$work/run" --play 0 --input "$source/tests/map/fixtures/playground_clear.input" \
+      --frames 2000 --trace a.csv --record r.rpy >"$work/out.txt"
+    r=$?
+    [ $r -eq 0 ] || fail "recording run: exit $r"
+    [ -s r.rpy ] || fail "no recording"
+    frames=$(($(wc -l <a.csv) - 1))
+    [ "$(wc -c <r.rpy)" -eq $(((frames + 5) * 4)) ] || fail "recording size for $frames frames"
+    "$runner" --dir "$work/run" --replay r.rpy --trace b.csv >"$work/out.txt"
+    r=$?
+    [ $r -eq 0 ] || fail "demo path: exit $r"
+    [ "$(tail -n 1 "$work/out.txt")" = "map result: cleared" ] || fail "demo path: last line"
+    cmp -s a.csv b.csv || fail "the demo path's trace differs"
+    "$runner" --dir "$work/run" --play 0 --replay r.rpy --trace c.csv >"$work/out.txt"
+    r=$?
+    [ $r -eq 0 ] || fail "watch path: exit $r"
+    cmp -s a.csv c.csv || fail "the watch path's trace differs"
+    [ ! -e "$work/run/vkconfig.cfg" ] || fail "a play wrote the settings file"
+    [ ! -e "$work/run/replay" ] || fail "a play wrote in replay/"
+    # A short run: the window's close ends it in its frame.
+    "$runner" --dir "$work/run" --play 0 --frames 10 --trace d.csv >"$work/out.txt"
+    r=$?
+    [ $r -eq 12 ] || fail "--frames 10: exit $r"
+    [ "$(tail -n 1 d.csv | cut -d, -f1)" = "10" ] || fail "--frames 10: last trace frame"
+    grep -q '^frames: 10 ' "$work/out.txt" || fail "--frames 10: frame line"
+    ;;
+  ReplayErrors)
+    with_playground
+    cd "$work" || fail "cd"
+    "$runner" --dir "$work/run" --replay missing.rpy >"$work/out.txt" 2>"$work/err.txt"
+    [ $? -eq 3 ] || fail "a missing replay"
+    grep -q 'missing.rpy' "$work/err.txt" || fail "no message for the missing replay"
+    printf '\073\000\000\000' >bad.rpy  # map 59: no map the game plays
+    "$runner" --dir "$work/run" --replay bad.rpy >"$work/out.txt" 2>&1
+    [ $? -eq 3 ] || fail "a replay of a map that is never played"
+    printf '\005\000\000\000' >five.rpy  # map 5: no file in this folder
+    "$runner" --dir "$work/run" --replay five.rpy >"$work/out.txt" 2>"$work/err.txt"
+    [ $? -eq 3 ] || fail "a replay of a missing map"
+    grep -q 'ch25.dat' "$work/err.txt" || fail "no message for the replay's missing map"
+    for bad in "--replay five.rpy --record x.rpy" "--replay five.rpy --mode story" "--record x.rpy"; do
+      # shellcheck disable=SC2086
+      "$runner" --dir "$work/run" $bad >"$work/out.txt" 2>&1
+      [ $? -eq 2 ] || fail "accepted: $bad"
+    done
     ;;
   *)
     echo "unknown case $case_name"
