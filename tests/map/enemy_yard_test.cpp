@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "actors/objects.h"
+#include "actors/player.h"
 #include "map/map.h"
 #include "map/test_maps.h"
-#include "play_harness.h"
+#include "headless_play.h"
 #include "shell/save.h"
 #include "support/files.h"
 
@@ -72,7 +73,7 @@ TEST_F(EnemyYardFile, IsTheGrid) {
   EXPECT_EQ(ReadFile(kFile), made) << kFile << " is not the grid: run with VELMORA_UPDATE_GOLDEN=1";
 }
 
-// Played through the harness with her standing behind the step: the walker
+// Played on the map loop with her standing behind the step: the walker
 // walks to the pit, turns, walks back to the step, turns again, and charges
 // every 192 frames on the way.
 TEST_F(EnemyYardFile, TheWalkerWalksTurnsAndCharges) {
@@ -81,25 +82,38 @@ TEST_F(EnemyYardFile, TheWalkerWalksTurnsAndCharges) {
   SaveDefaults();
   ASSERT_TRUE(enemy_yard::Build());
   ASSERT_TRUE(MapSave(0));
-  play::Harness h;
-  h.host = host.get();
-  play::Options o;
+  headless::PlaySession s;
+  s.host = host.get();
+  s.closeAt = 901;
+  headless::PlayOptions o;
+  o.map = 0;
   o.story = true;
-  ASSERT_TRUE(play::Start(h, o));
-  const int w = ObjFindKind(OBJ_ENEMY + KIND_WALKER);
-  ASSERT_GE(w, 0);
   std::vector<int> turns, charges;
-  int step = ObjectTable[OC_PARAM1][w];
-  int lo = ObjectTable[OC_X][w], hi = lo;
-  for (int f = 1; f <= 900; ++f) {
-    ASSERT_EQ(play::Frame(h), play::End::Running) << f;
-    ASSERT_EQ(ObjectTable[OC_KIND][w], OBJ_ENEMY + KIND_WALKER) << f;
+  int w = -1, step = 0, lo = 0, hi = 0;
+  bool walking = true;
+  // The walker as the map start left it, before frame 1.
+  s.input = [&](int f) {
+    if (f == 1) {
+      w = ObjFindKind(OBJ_ENEMY + KIND_WALKER);
+      if (w >= 0) {
+        step = ObjectTable[OC_PARAM1][w];
+        lo = hi = ObjectTable[OC_X][w];
+      }
+    }
+    return kit::InputState{};
+  };
+  s.onLoopFrame = [&](int f, int result) {
+    if (f > 900 || w < 0) return;
+    walking = walking && result == RESULT_RUNNING && ObjectTable[OC_KIND][w] == OBJ_ENEMY + KIND_WALKER;
     if (ObjectTable[OC_PARAM1][w] != step) turns.push_back(f);
     step = ObjectTable[OC_PARAM1][w];
     if (ObjectTable[OC_STATE][w] == 1) charges.push_back(f);
     lo = std::min(lo, ObjectTable[OC_X][w]);
     hi = std::max(hi, ObjectTable[OC_X][w]);
-  }
+  };
+  ASSERT_EQ(headless::Play(s, o), headless::PlayEnd::Closed);
+  ASSERT_GE(w, 0);
+  EXPECT_TRUE(walking) << "the map went on and the walker lived";
   EXPECT_EQ(charges, (std::vector<int>{97, 289, 481, 673, 865}));
   EXPECT_EQ(turns.size(), 2u);
   // Its probe 24 px ahead met the pit's first pixel, and the step 4 px in.

@@ -270,6 +270,7 @@ case "$case_name" in
     printf '\073\000\000\000' >bad.rpy  # map 59: no map the game plays
     "$runner" --dir "$work/run" --replay bad.rpy >"$work/out.txt" 2>&1
     [ $? -eq 3 ] || fail "a replay of a map that is never played"
+    rm -f "$work/run/dat/ch25.dat"
     printf '\005\000\000\000' >five.rpy  # map 5: no file in this folder
     "$runner" --dir "$work/run" --replay five.rpy >"$work/out.txt" 2>"$work/err.txt"
     [ $? -eq 3 ] || fail "a replay of a missing map"
