@@ -49,8 +49,10 @@ struct Script {
   std::vector<int> picturesAt;   // frames whose picture is kept
   std::map<int, std::vector<uint32_t>> pictures;
   std::map<int, std::function<void()>> actions;  // run at the start of frame n
+  std::function<uint32_t(int)> bitsFn;           // when set, the bits of frame n
 
   uint32_t BitsFor(int n) const {
+    if (bitsFn) return bitsFn(n);
     auto it = bits.upper_bound(n);
     if (it == bits.begin()) return 0;
     return std::prev(it)->second;

@@ -188,4 +188,167 @@ TEST_F(RunsTest, ADemoOnAMissingMapFileEndsTheProgram) {
   EXPECT_EQ(SceneDemo(1), -1);
 }
 
+
+// --- story run -------------------------------------------------------------------
+
+// The entry select: its fade-in ends at 32; START GAME (33, released 34),
+// entry 0 (35, released 36); the fade-out ends at 67: the first map's first
+// frame is 68.
+const std::map<int, uint32_t> kPickEntry0 = {{33, kJump}, {34, 0}, {35, kJump}, {36, 0}};
+constexpr int kFirstMapFrame = 68;
+
+// What the run showed at each map start (before the map's first frame).
+struct MapStart {
+  int map, frame, life, state, timeLeft, startTick;
+};
+std::vector<MapStart> starts;
+
+class StoryRunTest : public RunsTest {
+ protected:
+  void SetUp() override {
+    RunsTest::SetUp();
+    starts.clear();
+    areaStartObserver = &OnStart;
+    saveRecord[SLOT_ENTRY_PROGRESS] = 0;
+  }
+  // Every map start is recorded, and the map it starts is cleared in its
+  // frame 40 unless the test says otherwise.
+  static void OnStart(int mapIndex) {
+    RecordStart(mapIndex);
+    starts.push_back({mapIndex, flowtest::script.frame + 1, PlayerGet(OC_LIFE), PlayerGet(OC_STATE),
+                      PlayerGet(OC_TIME_LEFT), PlayerGet(OC_START_TICK)});
+    if (clearEachMap) {
+      const int at = flowtest::script.frame + 40;
+      flowtest::script.actions[at] = [] { ObjectTable[OC_RESULT][playerSlot] = RESULT_CLEARED; };
+    }
+  }
+  static inline bool clearEachMap = true;
+  static void WriteMaps(std::initializer_list<int> maps) {
+    for (int m : maps) WriteFloorMap(m);
+  }
+};
+
+TEST_F(StoryRunTest, StartsAtTheAreaReachedOrAtTheMapOnKnightmare) {
+  struct Case {
+    int progress, first;
+  } const cases[] = {{0x001, 0}, {0x003, 0}, {0x006, 4}, {0x101, 20}, {0x11E, 28}, {0x200, 40}, {0x22E, 46}};
+  clearEachMap = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.progress);
+    TearDown();
+    SetUp();
+    WriteMaps({c.first});
+    saveRecord[SLOT_ENTRY_PROGRESS] = c.progress;
+    // The window closes in the first map's frame 5.
+    Start(kPickEntry0, kFirstMapFrame + 4);
+    EXPECT_EQ(SceneStoryRun(), -1);
+    EXPECT_EQ(mapsStarted, std::vector<int>{c.first});
+    EXPECT_EQ(starts[0].frame, kFirstMapFrame);
+  }
+  clearEachMap = true;
+}
+
+TEST_F(StoryRunTest, LeavingTheEntrySelectGoesBack) {
+  Start({{33, kAttack}, {34, 0}});
+  EXPECT_EQ(SceneStoryRun(), 0);
+  EXPECT_TRUE(mapsStarted.empty());
+}
+
+TEST_F(StoryRunTest, AreasStartOnlyAtTheRunsStartAndOnTheirFirstMap) {
+  // Progress at ETUDE map 6: the run starts at map 4, the area's first.
+  // Life taken in map 4 is still short at the starts of maps 5 to 7 and
+  // full again at map 8's, the next area. The window closes in map 8.
+  WriteMaps({4, 5, 6, 7, 8});
+  saveRecord[SLOT_ENTRY_PROGRESS] = 0x006;
+  At(kFirstMapFrame + 10, [] { ObjectTable[OC_LIFE][playerSlot] = 7; });
+  Start(kPickEntry0, 4 * 55 + kFirstMapFrame + 10);
+  EXPECT_EQ(SceneStoryRun(), -1);
+  ASSERT_EQ(mapsStarted, (std::vector<int>{4, 5, 6, 7, 8}));
+  EXPECT_EQ(starts[0].life, 20);
+  EXPECT_EQ(starts[1].life, 7) << "map 5 carries the life of map 4";
+  EXPECT_EQ(starts[3].life, 7);
+  EXPECT_EQ(starts[3].startTick, starts[0].startTick) << "the lap clock runs over the whole area";
+  EXPECT_EQ(starts[4].life, 20) << "map 8 starts area 2";
+  EXPECT_GT(starts[4].startTick, starts[0].startTick);
+  EXPECT_EQ(SaveGet(SLOT_ENTRY_PROGRESS), 0x008) << "the progress grows with every map start";
+}
+
+TEST_F(StoryRunTest, TheLastMapOfEachDifficultyEndsInTheEndingWithNothingFurtherLoaded) {
+  // Map 16, 37 or 57 cleared: the ending (jump released every other frame
+  // hurries it), then the run saves and returns. Maps 17, 38 and 58 have no
+  // file here: loading one would end the run with -1.
+  for (int last : {16, 37, 57}) {
+    SCOPED_TRACE(last);
+    TearDown();
+    SetUp();
+    // NOCTURNE's progress at map 37 restarts at 36, its area's first map.
+    WriteMaps({last == 37 ? 36 : last, last});
+    saveRecord[SLOT_ENTRY_PROGRESS] = ((last / 20) << 8) | last;
+    flowtest::script.bitsFn = [](int f) -> uint32_t {
+      if (f < kFirstMapFrame) return f == 33 || f == 35 ? kJump : 0;
+      if (f < kFirstMapFrame + 120) return 0;  // the maps, cleared in their frame 40
+      return f % 2 ? kJump : 0;
+    };
+    Start();
+    EXPECT_EQ(SceneStoryRun(), 0);
+    ASSERT_FALSE(mapsStarted.empty());
+    EXPECT_EQ(mapsStarted.back(), last);
+    EXPECT_TRUE(MusicState.current == 1 || MusicState.current == 6) << "the ending's music";
+    EXPECT_TRUE(std::filesystem::exists("vkconfig.cfg"));
+  }
+}
+
+TEST_F(StoryRunTest, ARetryReplaysTheMapFromItsPristineCopyWithoutTheFile) {
+  // Map 4: a cell broken, the file removed, then the pause menu's AREA
+  // RETRY paid (down, jump released, YES): the map starts again as it was.
+  clearEachMap = false;
+  WriteMaps({4});
+  saveRecord[SLOT_ENTRY_PROGRESS] = 0x004;
+  const int pause = kFirstMapFrame + 40;
+  At(pause - 1, [] {
+    std::filesystem::remove("dat/ch24.dat");
+    testmaps::Cell(5, 8) = 0;
+  });
+  Start({{33, kJump}, {34, 0}, {35, kJump}, {36, 0}, {pause, kPause}, {pause + 1, 0}, {pause + 2, kDown},
+         {pause + 3, 0}, {pause + 4, kJump}, {pause + 5, 0}, {pause + 6, kUp}, {pause + 7, 0}, {pause + 8, kJump},
+         {pause + 9, 0}},
+        pause + 9 + 16 + 10);
+  EXPECT_EQ(SceneStoryRun(), -1);
+  clearEachMap = true;
+  EXPECT_EQ(mapsStarted, (std::vector<int>{4, 4}));
+  EXPECT_EQ(starts[1].life, 20) << "the retry refills life";
+  EXPECT_EQ(PlayerGet(OC_LIVES), 2);
+  EXPECT_EQ(testmaps::Cell(5, 8), CELL_WALL | 2) << "the broken cell is back";
+}
+
+TEST_F(StoryRunTest, TheNextMapNeverStartsWithThePlayerDead) {
+  // Map 4 cleared in the frame of a death: map 5 starts with her standing.
+  clearEachMap = false;
+  WriteMaps({4, 5});
+  saveRecord[SLOT_ENTRY_PROGRESS] = 0x004;
+  At(kFirstMapFrame + 40, [] {
+    ObjectTable[OC_STATE][playerSlot] = PS_DEAD;
+    ObjectTable[OC_LIFE][playerSlot] = 0;
+    ObjectTable[OC_RESULT][playerSlot] = RESULT_CLEARED;
+  });
+  Start(kPickEntry0, kFirstMapFrame + 55 + 3);
+  EXPECT_EQ(SceneStoryRun(), -1);
+  clearEachMap = true;
+  ASSERT_EQ(mapsStarted, (std::vector<int>{4, 5}));
+  EXPECT_EQ(starts[1].state, PS_STAND);
+  EXPECT_EQ(starts[1].life, 20);
+}
+
+TEST_F(StoryRunTest, AClosedWindowEndsTheRunWithoutSaving) {
+  WriteMaps({0, 1});
+  saveRecord[SLOT_ENTRY_PROGRESS] = 0x001;
+  // The entry select wrote the settings; the run would write them again at
+  // its end.
+  At(kFirstMapFrame + 1, [] { std::filesystem::remove("vkconfig.cfg"); });
+  Start(kPickEntry0, kFirstMapFrame + 70);
+  EXPECT_EQ(SceneStoryRun(), -1);
+  EXPECT_EQ(mapsStarted, (std::vector<int>{0, 1}));
+  EXPECT_FALSE(std::filesystem::exists("vkconfig.cfg"));
+}
+
 }  // namespace
