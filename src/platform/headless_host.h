@@ -13,6 +13,11 @@
 
 namespace kit {
 
+// Headless only (benchmarks): with pixel work off every drawing operation and
+// the screen capture return at once without touching the frame or an image,
+// while the game makes every call and every random draw as before.
+void setPixelWork(bool on);
+
 class HeadlessHost : public Host {
  public:
   // The virtual clock starts here (a positive value, like a real clock).

@@ -16,6 +16,7 @@ bool isInitialised = false;
 bool closed = false;
 int pads = 0;
 InputState input;
+bool pixelWorkOn = true;
 uint32_t frame[KIT_SCREEN_W * KIT_SCREEN_H];
 
 // KitMillis adds this to the host's monotonic clock so that it never reads 0
@@ -39,6 +40,8 @@ bool hasHost() { return boundHost != nullptr; }
 uint32_t* backBuffer() { return frame; }
 const InputState& inputSnapshot() { return input; }
 bool windowClosed() { return closed; }
+bool pixelWork() { return pixelWorkOn; }
+void setPixelWork(bool on) { pixelWorkOn = on; }
 const StartSettings& startSettings() { return settings; }
 bool initialised() { return isInitialised; }
 

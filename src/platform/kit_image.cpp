@@ -185,6 +185,7 @@ int KitMakeImage(int width, int height) {
 int KitDeleteImage(int handle) { return images.remove(handle) ? 0 : -1; }
 
 int KitCaptureScreen(int x1, int y1, int x2, int y2, int handle, int /*flag*/) {
+  if (!pixelWork()) return 0;
   Image* img = findImage(handle);
   if (!img) return -1;
   int64_t sx0 = std::min<int64_t>(x1, x2), sy0 = std::min<int64_t>(y1, y2);

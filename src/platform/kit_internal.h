@@ -21,6 +21,9 @@ const InputState& inputSnapshot();
 // True once the window has been closed; sticky for the rest of the run.
 bool windowClosed();
 
+// False while a benchmark has switched the pixel work off (setPixelWork).
+bool pixelWork();
+
 // Settings recorded before KitInit.
 struct StartSettings {
   int width = 640, height = 480;

@@ -315,13 +315,18 @@ int KitMakeColour(int r, int g, int b) {
                           static_cast<uint32_t>(std::clamp(b, 0, 255)));
 }
 
-int KitDrawImage(int x, int y, int handle, int transparent) { return blit(x, y, handle, transparent != 0, false); }
+int KitDrawImage(int x, int y, int handle, int transparent) {
+  if (!pixelWork()) return 0;
+  return blit(x, y, handle, transparent != 0, false);
+}
 
 int KitDrawImageMirrored(int x, int y, int handle, int transparent) {
+  if (!pixelWork()) return 0;
   return blit(x, y, handle, transparent != 0, true);
 }
 
 int KitDrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent, int mirror) {
+  if (!pixelWork()) return 0;
   Image* img = findImage(handle);
   if (!img) return -1;
   // A picture scaled to nothing (or by a broken value) draws nothing; below a
@@ -421,6 +426,7 @@ int KitDrawImageRotated(int x, int y, double scale, double angle, int handle, in
 }
 
 int KitDrawRect(int x1, int y1, int x2, int y2, int colour, int fill) {
+  if (!pixelWork()) return 0;
   const uint32_t rgb = static_cast<uint32_t>(colour) & 0xFFFFFFu;
   const int64_t lx = std::min(x1, x2), hx = std::max(x1, x2);
   const int64_t ly = std::min(y1, y2), hy = std::max(y1, y2);
@@ -442,6 +448,7 @@ int KitDrawRect(int x1, int y1, int x2, int y2, int colour, int fill) {
 }
 
 int KitDrawLine(int x1, int y1, int x2, int y2, int colour) {
+  if (!pixelWork()) return 0;
   // Both end points are drawn. Each pixel is computed directly from the end
   // points, so clipping a far-off line picks exactly the pixels of the whole.
   const uint32_t rgb = static_cast<uint32_t>(colour) & 0xFFFFFFu;
@@ -478,6 +485,7 @@ int KitDrawLine(int x1, int y1, int x2, int y2, int colour) {
 }
 
 int KitDrawCircle(int x, int y, int radius, int colour, int fill) {
+  if (!pixelWork()) return 0;
   if (radius < 0) return 0;
   // The disc of radius r holds the pixels with dx^2 + dy^2 <= r^2 + r (the
   // pixel centres within r + 1/2); the outline is that disc less the disc of

@@ -196,6 +196,7 @@ int KitSetFontStyle(int style) {
 }
 
 int KitDrawText(int x, int y, const char* text, int colour, int edgeColour) {
+  if (!pixelWork()) return 0;
   if (!text || !*text) return 0;
   FT_Face f = currentFace();
   if (!f) return -1;

@@ -1,15 +1,18 @@
-// Cost of one played frame of a real map through the play harness: input,
-// the updates the harness has, the stage and the heroine drawn, the frame
-// end. She keeps running right, jumping and throwing the chain.
+// Cost of played frames of a real map on the game's map loop: input, the
+// enemies, effects and the heroine updated, the game frame drawn, the frame
+// end. She keeps running right, jumping and throwing the chain, and leaves
+// after 600 frames (a 30-frame fade); each iteration is one such attempt.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "bench_sheets.h"
-#include "play_harness.h"
+#include "headless_play.h"
 #include "shell/save.h"
 
 namespace {
+
+constexpr int kLeaveFrame = 600;
 
 void BM_PlayedFrame(benchmark::State& state) {
   if (!BenchSheetsReady()) {
@@ -18,29 +21,29 @@ void BM_PlayedFrame(benchmark::State& state) {
   }
   std::memset(saveRecord, 0, sizeof saveRecord);
   SaveDefaults();
-  play::Harness h;
-  h.host = &BenchHost();
-  h.input = [](int frame) {
-    kit::InputState s;
-    s.keyboard = 0x04;                       // right
-    if (frame % 90 < 30) s.keyboard |= 0x10;  // a jump every 90 frames
-    if (frame % 60 == 45) s.keyboard |= 0x20;  // and a throw
-    return s;
+  headless::PlaySession s;
+  s.host = &BenchHost();
+  s.input = [](int frame) {
+    kit::InputState in;
+    in.keyboard = 0x04;                         // right
+    if (frame % 90 < 30) in.keyboard |= 0x10;   // a jump every 90 frames
+    if (frame % 60 == 45) in.keyboard |= 0x20;  // and a throw
+    if (frame == kLeaveFrame) in.keyboard = 0x1000;
+    return in;
   };
-  play::Options o;
+  headless::PlayOptions o;
   o.map = static_cast<int>(state.range(0));
-  if (!play::Start(h, o)) {
-    state.SkipWithError("the map cannot be loaded");
-    return;
-  }
+  int64_t frames = 0;
   for (auto _ : state) {
-    // A map that ends (or a long run) starts again; the restart is timed too.
-    if (play::Frame(h) != play::End::Running || h.frame >= 3600) play::Start(h, o);
-    benchmark::ClobberMemory();
+    if (headless::Play(s, o) == headless::PlayEnd::Unloadable) {
+      state.SkipWithError("the map cannot be loaded");
+      return;
+    }
+    frames += s.frame - 1;
   }
-  state.SetItemsProcessed(state.iterations());
-  state.SetLabel("frames");
+  state.SetItemsProcessed(frames);
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlayedFrame)->Arg(0)->Arg(1);
+BENCHMARK(BM_PlayedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
