@@ -171,6 +171,22 @@ void Colossus() {
   At(OC_STATE, c) = 3;
 }
 
+// At rest, as it stands after a landing, and flashing red from a hit: the
+// five parts must read as one machine here too.
+void ColossusAtRest() {
+  Map(20, 8);
+  Floor(7);
+  const int x = 352, y = 448 - 159;
+  const int c = Put(KIND_COLOSSUS_BOSS, x, y);
+  At(OC_BOX_W, c) = x - 128;
+  At(OC_BOX_H, c) = y - 16;
+  At(OC_WORK1, c) = x + 32;
+  At(OC_WORK2, c) = y - 16;
+  At(OC_STATE, c) = 1;
+  At(OC_AGE, c) = 0;  // between two breaths
+  At(OC_HIT_COOLDOWN, c) = 14;
+}
+
 void ArmBosses() {
   Map(11, 8);
   Floor(7);
@@ -332,7 +348,8 @@ TEST_P(EnemyGolden, MatchesThePicture) {
 INSTANTIATE_TEST_SUITE_P(Scenes, EnemyGolden,
                          ::testing::Values(Scene{"traps", Traps}, Scene{"heavy", Heavy}, Scene{"turrets", Turrets},
                                            Scene{"enemies", Enemies}, Scene{"balls", Balls},
-                                           Scene{"colossus", Colossus}, Scene{"arm_bosses", ArmBosses},
+                                           Scene{"colossus", Colossus},
+                                           Scene{"colossus_rest", ColossusAtRest}, Scene{"arm_bosses", ArmBosses},
                                            Scene{"twins", Twins}, Scene{"fliers_doors", FliersAndDoors},
                                            Scene{"midbosses", MidBosses}, Scene{"guard", Guard},
                                            Scene{"guard_return", GuardReturn}, Scene{"blends", Blends}),

@@ -36,6 +36,7 @@ void registerHeroine(Registry& r);
 void registerTiles(Registry& r);
 void registerEnemies(Registry& r);
 void registerBosses(Registry& r);
+void registerColossusAndArm(Registry& r);  // called by registerBosses
 void registerBackgrounds(Registry& r);
 
 // Shared character colours.

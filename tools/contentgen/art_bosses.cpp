@@ -1,6 +1,7 @@
-// Bosses and their parts: the rival knight's frames, the arm boss, the
-// flying beast, the colossus, the door boss's cannon and pillars, the ring
-// idol, the bobber and the column caster.
+// Bosses and their parts: the rival knight's frames, the flying beast, the
+// shock-wave beam, the door boss's cannon and pillars, the ring idol, the
+// bobber and the column caster. (The colossus and the arm family are in
+// art_colossus_arm.cpp.)
 #include <cmath>
 
 #include "art.h"
@@ -113,57 +114,6 @@ void ringIdol(Canvas& c, const Ctx&) {
   c.finish(kOutline());
 }
 
-void armBody(Canvas& c, const Ctx&) {
-  Path legs;
-  legs.add(roundRectPts(30, 140, 30, 46, 8));
-  legs.add(roundRectPts(70, 140, 30, 46, 8));
-  c.fill(legs, linear(30, 140, rgb(150, 150, 170), 100, 186, rgb(60, 60, 80)));
-  // The torso reaches the picture's top: the arm rests on its shoulders
-  // (columns 45..109) and the head sits in the socket at columns 65..88
-  // (72..88 facing left, 65..81 mirrored), both meeting it at row 6.
-  Path torso;
-  torso.add(roundRectPts(14, 4, 104, 142, 24));
-  c.fill(torso, linear(14, 4, rgb(230, 220, 200), 118, 146, rgb(130, 110, 90)));
-  c.fill(Path().add(roundRectPts(60, 1, 38, 14, 6)), rgb(90, 90, 110));  // socket for the head
-  c.fill(Path().add(ellipsePts(40, 77, 13, 13)), rgb(40, 30, 30));     // gun port
-  c.fill(Path().add(ellipsePts(40, 77, 7, 7)), rgb(255, 120, 40));
-  for (float y : {40.0f, 100.0f, 124.0f}) c.fill(capsule(60, y, 110, y, 3, 3), rgb(120, 100, 80));
-  c.finish(kOutline());
-}
-
-void armHead(Canvas& c, int frame) {
-  Path eye;
-  eye.add(ellipsePts(8, 12, 7, 10));
-  c.fill(eye, rgb(240, 240, 250));
-  float look = (frame - 1.5f) * 1.5f;
-  c.fill(Path().add(ellipsePts(8 + look, 12, 3, 4)), rgb(200, 30, 40));
-  c.finish(kOutline());
-}
-
-void arm(Canvas& c, bool hurt) {
-  // A gauntlet that rests over the head like a claw: the back of the hand
-  // on top, fingers reaching down on both sides. Below row 44 columns 19..44
-  // stay open, where the head shows (columns 27..43 facing left, 20..36
-  // mirrored); thrown, it lands on its fingertips (row 67).
-  const Col light = hurt ? rgb(255, 200, 200) : rgb(230, 220, 200);
-  const Col dark = hurt ? rgb(170, 60, 60) : rgb(120, 100, 80);
-  c.fill(Path().add(roundRectPts(20, 0, 24, 16, 6)), linear(20, 0, light, 44, 16, dark));  // wrist
-  Path hand;
-  hand.add(roundRectPts(3, 10, 58, 36, 14));
-  for (float x : {9.0f, 16.0f}) hand.addPath(capsule(x, 36, x - 1, 63, 4, 3.5f));
-  for (float x : {48.0f, 55.0f}) hand.addPath(capsule(x, 36, x + 1, 63, 4, 3.5f));
-  c.fill(hand, linear(3, 10, light, 61, 67, dark));
-  for (float x : {20.0f, 32.0f, 44.0f}) c.fill(capsule(x, 18, x, 30, 3, 3), rgb(90, 70, 60));
-  if (hurt) c.fill(stroke({Pt{22, 12}, Pt{28, 22}, Pt{24, 30}, Pt{36, 40}}, 2.5f), rgb(30, 10, 10));
-  c.finish(kOutline());
-}
-
-void smallBall(Canvas& c, const Ctx&) {
-  c.fill(Path().add(ellipsePts(16, 8, 11, 6.5f)), radial(13, 6, 12, rgb(255, 200, 120), rgb(170, 60, 20)));
-  c.fill(capsule(24, 3, 28, 1, 2, 1.5f), rgb(250, 240, 200));
-  c.finish(kOutline());
-}
-
 // A bat-winged drake facing left: bone-pale body and head, dusky
 // membranes spread between bony fingers. Wing 0 is raised, wing 1 beaten
 // down; attacking, the jaw gapes with a glow in the throat, the eyes burn
@@ -255,40 +205,6 @@ void flyingBoss(Canvas& c, bool attacking, int wing) {
   c.finish(kOutline());
 }
 
-// Colossus parts, facing left.
-void colossusTorso(Canvas& c, const Ctx&) {
-  Path t;
-  t.add(roundRectPts(40, 20, 250, 190, 50));
-  c.fill(t, linear(40, 20, rgb(210, 200, 180), 290, 210, rgb(100, 90, 80)));
-  for (int i = 0; i < 4; ++i) c.fill(capsule(70, 70.0f + 34 * i, 260, 70.0f + 34 * i, 4, 4), rgb(120, 100, 90));
-  c.fill(Path().add(ellipsePts(160, 110, 28, 28)), radial(154, 104, 30, rgb(255, 230, 140), rgb(220, 100, 40)));
-  c.finish(kOutline());
-}
-
-void colossusHead(Canvas& c, const Ctx&) {
-  Path h;
-  h.add(roundRectPts(110, 80, 120, 120, 30));
-  c.fill(h, linear(110, 80, rgb(220, 210, 190), 230, 200, rgb(110, 100, 90)));
-  Path cannon = Path().add(rectPts(40, 130, 90, 40));
-  c.fill(cannon, linear(0, 130, rgb(200, 200, 220), 0, 170, rgb(80, 80, 100)));
-  c.fill(Path().add(ellipsePts(96, 150, 10, 16)), rgb(40, 20, 20));
-  c.fill(Path().add(ellipsePts(150, 120, 10, 7)), rgb(255, 90, 60));
-  c.finish(kOutline());
-}
-
-void colossusLeg(Canvas& c, const Ctx&) {
-  c.fill(Path().add(roundRectPts(66, 10, 60, 130, 20)), linear(66, 0, rgb(200, 190, 170), 126, 0, rgb(100, 90, 80)));
-  c.fill(Path().add(roundRectPts(30, 132, 140, 44, 14)), linear(0, 132, rgb(190, 180, 160), 0, 176, rgb(80, 70, 60)));
-  c.finish(kOutline());
-}
-
-void colossusJoint(Canvas& c, bool knee) {
-  const float cx = 80, cy = knee ? 80.0f : 79.0f;
-  c.fill(Path().add(ellipsePts(cx, cy, 60, 56)), radial(cx - 16, cy - 16, 70, rgb(210, 200, 180), rgb(90, 80, 70)));
-  c.fill(Path().add(ellipsePts(cx, cy, 22, 22)), rgb(120, 110, 100));
-  c.finish(kOutline());
-}
-
 void beam(Canvas& c, const Ctx&) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 256; ++x) {
@@ -350,6 +266,7 @@ void columnCaster(Canvas& c, const Ctx&) {
 }  // namespace
 
 void registerBosses(Registry& r) {
+  registerColossusAndArm(r);
   for (int id : {1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1082})
     r.sprites[id] = [id](Canvas& c, const Ctx& ctx) { rivalFrame(c, ctx, id); };
   r.sprites[1054] = spikedBall;
@@ -357,20 +274,10 @@ void registerBosses(Registry& r) {
   r.sprites[1068] = [](Canvas& c, const Ctx&) { pillar(c, false); };
   r.sprites[1069] = [](Canvas& c, const Ctx&) { pillar(c, true); };
   r.sprites[1086] = ringIdol;
-  r.sprites[1032] = armBody;
-  for (int f = 0; f < 4; ++f) r.sprites[1064 + f] = [f](Canvas& c, const Ctx&) { armHead(c, f); };
-  r.sprites[1030] = [](Canvas& c, const Ctx&) { arm(c, false); };
-  r.sprites[1031] = [](Canvas& c, const Ctx&) { arm(c, true); };
-  r.sprites[1063] = smallBall;
   r.sprites[1033] = [](Canvas& c, const Ctx&) { flyingBoss(c, false, 0); };
   r.sprites[1034] = [](Canvas& c, const Ctx&) { flyingBoss(c, false, 1); };
   r.sprites[1035] = [](Canvas& c, const Ctx&) { flyingBoss(c, true, 0); };
   r.sprites[1036] = [](Canvas& c, const Ctx&) { flyingBoss(c, true, 1); };
-  r.sprites[1024] = colossusTorso;
-  r.sprites[1025] = colossusHead;
-  r.sprites[1026] = colossusLeg;
-  r.sprites[1027] = [](Canvas& c, const Ctx&) { colossusJoint(c, false); };
-  r.sprites[1028] = [](Canvas& c, const Ctx&) { colossusJoint(c, true); };
   r.sprites[1029] = beam;
   r.sprites[1084] = bobber;
   r.sprites[1085] = columnCaster;
