@@ -26,9 +26,9 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     BossFlyer,  // 20 KIND_FLYER_BOSS
     EnemyFlyerSpawner,  // 21 KIND_FLYER_SPAWNER
     EnemyFlyer,  // 22 KIND_FLYER
-    nullptr,      // 23 KIND_GUARD_BOSS: BossGuard
-    nullptr,      // 24 KIND_GUARD_PILLAR: BossGuardPillar
-    nullptr,      // 25 KIND_GUARD_RUNNER: BossGuardRunner
+    BossGuard,  // 23 KIND_GUARD_BOSS
+    BossGuardPillar,  // 24 KIND_GUARD_PILLAR
+    BossGuardRunner,  // 25 KIND_GUARD_RUNNER
     TrapRingWave,  // 26 KIND_RING_WAVE
     BossBouncingBall,  // 27 KIND_BOUNCING_BALL
     TrapFountain,  // 28 KIND_FOUNTAIN
@@ -37,9 +37,9 @@ const KindRoutine kindRoutines[KIND_COUNT] = {
     TrapGateBlock,  // 31 KIND_GATE_BLOCK
     BossDoor,  // 32 KIND_DOOR_BOSS
     BossDoor,  // 33 KIND_DOOR_CLONE
-    nullptr,      // 34 KIND_GUARD_BOSS_RETURN: BossGuardReturn
-    nullptr,      // 35 KIND_GUARD_FALLEN: BossGuardFallen
-    nullptr,      // 36 KIND_GUARD_ORB: BossGuardOrb
+    BossGuardReturn,  // 34 KIND_GUARD_BOSS_RETURN
+    BossGuardFallen,  // 35 KIND_GUARD_FALLEN
+    BossGuardOrb,  // 36 KIND_GUARD_ORB
     TrapCrusher,  // 37 KIND_FAST_CRUSHER
     TrapCrusher,  // 38 KIND_FAST_SLAB
     BossArmSlammer,  // 39 KIND_ARM_BRUTE

@@ -9,9 +9,7 @@
 
 namespace {
 
-const std::set<int> kKindsWithoutARoutine = {
-    23, 24, 25, 34, 35, 36,
-};
+const std::set<int> kKindsWithoutARoutine = {};
 
 TEST(KindRoutines, TableAndPendingListAgree) {
   EXPECT_EQ(kindRoutines[0], nullptr) << "row 0 is no kind";
