@@ -17,6 +17,7 @@
 #include "actors/objects.h"
 #include "actors/player.h"
 #include "actors/wrap32.h"
+#include "enemies/boss_common.h"
 #include "enemies/boss_guard.h"
 #include "enemies/enemies.h"
 #include "map/map.h"
@@ -60,12 +61,9 @@ bool Knightmare() { return PlayerGet(OC_DIFFICULTY) == DIFF_KNIGHTMARE; }
 
 bool OnGround(int x, int y) { return MapIsSolid(x, WrapAdd(y, FEET)); }
 
-// y -= 1 while the feet are in the floor; a column of floor up to the map's
-// edge could never free them, and then y stays.
-void Lift(int x, int* y) {
-  int px = x;
-  MoveWhileSolid(&px, y, 0, -1, 0, FEET);
-}
+// y -= 1 while the feet are in the floor (a column of floor up to the map's
+// edge leaves y where it was).
+void Lift(int x, int* y) { BossLiftOutOfFloor(x, y, FEET); }
 
 int Distance(int x) {
   const int64_t d = static_cast<int64_t>(x) - PlayerGet(OC_X);
@@ -148,16 +146,8 @@ void HoverShot(Guard& g) {
 // Two shock waves running apart along the floor from the boss's feet.
 void ShockPair(const Guard& g) {
   const int wy = WrapAdd(g.y, 38);
-  const int left = ObjSpawn(WrapSub(g.x, 32), wy, KIND_SHOCKWAVE);
-  if (left >= 0) {
-    Col(OC_PARAM1, left) = -1;
-    Col(OC_PARAM2, left) = SPR_SHOCK_BEAM;
-  }
-  const int right = ObjSpawn(WrapAdd(g.x, 32), wy, KIND_SHOCKWAVE);
-  if (right >= 0) {
-    Col(OC_PARAM1, right) = 1;
-    Col(OC_PARAM2, right) = SPR_SHOCK_BEAM;
-  }
+  ShockwaveSpawn(WrapSub(g.x, 32), wy, -1);
+  ShockwaveSpawn(WrapAdd(g.x, 32), wy, 1);
   MapSetField(MF_SHAKE_FRAMES, 20);
 }
 

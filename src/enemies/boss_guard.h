@@ -31,7 +31,6 @@ constexpr int SPR_GUARD_REELING = 1053;  // stagger; the fallen guard
 constexpr int SPR_GUARD_CHARGE = 1082;  // charging the orb; high in the rain jump
 constexpr int SPR_GUARD_PILLAR = 1068;  // its upper piece is 1069
 constexpr int SPR_GUARD_RUNNER = 1070;  // 1070..1072
-constexpr int SPR_SHOCK_BEAM = 1029;
 
 // The fights' pace: the stall after a guarded hit, and the slow motion of the
 // fallen guard.

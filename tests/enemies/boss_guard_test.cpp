@@ -290,7 +290,7 @@ TEST_F(BossGuardTest, DashByDifficulty) {
       for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(waves[i].y, H_STANDING_Y + 38);
         EXPECT_EQ(waves[i].param1, i == 0 ? -1 : 1);
-        EXPECT_EQ(O(OC_PARAM2, waves[i].slot), SPR_SHOCK_BEAM);
+        EXPECT_EQ(waves[i].param2, 1029) << "the beam over the wave";
       }
       EXPECT_EQ(liveMap[MF_SHAKE_FRAMES], 20);
     } else {

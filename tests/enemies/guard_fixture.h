@@ -1,50 +1,29 @@
-// The guard boss's arenas and a fixture that steps the real dispatcher over
-// them frame by frame, with the player placed by hand (her own update does
-// not run): the sounds each frame asked for, the objects it made and the
-// milliseconds it stalled.
+// The guard boss's arenas, and the boss fixture with what the guard's tests
+// look at besides: every object a frame made (not only bullets) and the
+// milliseconds each frame stalled on the virtual clock.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
-#include "actors/effects.h"
-#include "actors/enemy_dispatch.h"
-#include "actors/objects.h"
-#include "actors/player.h"
+#include "enemies/boss_fixture.h"
 #include "enemies/boss_guard.h"
-#include "map/map.h"
-#include "map/test_maps.h"
 #include "platform/kit.h"
-#include "shell/save.h"
-#include "shell/sound.h"
-#include "support/headless_fixture.h"
 
 namespace guardtest {
 
-inline int& O(int column, int slot) { return ObjectTable[column][slot]; }
-inline int& P(int column) { return ObjectTable[column][playerSlot]; }
+using bosstest::Heard;
+using bosstest::O;
+using bosstest::P;
+using bosstest::WALL;
 
-constexpr int WALL = CELL_WALL | 2;
 // The first fight's floor top (arena H), and where the boss stands on it:
 // lifted until the point 54 px below its centre is free.
 constexpr int H_FLOOR = 384;
 constexpr int H_STANDING_Y = H_FLOOR - 55;
 // The second fight's real floor top (arena I).
 constexpr int I_FLOOR = 320;
-
-// A sound request with the frame that made it.
-struct Heard {
-  int frame;
-  int kind;  // SOUND_REQ_*
-  int id;
-  bool operator==(const Heard&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Heard& h) {
-  return os << "{frame " << h.frame << ", kind " << h.kind << ", id " << h.id << "}";
-}
 
 // An object made during a frame: its slot and its columns as the frame left
 // them (objects made below their maker wait for the next frame untouched).
@@ -83,11 +62,10 @@ inline void SecondFightArena() {
 
 }  // namespace guardtest
 
-class GuardTest : public HeadlessTest {
+class GuardTest : public BossTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    std::memset(saveRecord, 0, sizeof saveRecord);
+    BossTest::SetUp();
     guardtest::FirstFightArena();
     Player(DIFF_NOCTURNE, 300, guardtest::H_FLOOR - 1);
   }
@@ -95,32 +73,13 @@ class GuardTest : public HeadlessTest {
   // A standing player, feet at (x, feetY), chain in, facing left; a fresh
   // table, effect pool and boss bar, no sounds heard, frame 0, camera at 0.
   void Player(int difficulty, int x, int feetY, int mode = MODE_STORY) {
-    testmaps::ResetTables();
-    ASSERT_TRUE(PlayerNewStory(0));
+    BossTest::Player(difficulty, x, feetY);
     guardtest::P(OC_MODE) = mode;
-    guardtest::P(OC_DIFFICULTY) = difficulty;
-    guardtest::P(OC_X) = x;
-    guardtest::P(OC_Y) = feetY;
-    guardtest::P(OC_FACING) = -1;
-    guardtest::P(OC_LIFE) = 20;
-    guardtest::P(OC_LIVES) = 3;
-    guardtest::P(OC_RESULT) = RESULT_RUNNING;
     liveMap[MF_CAMERA_X] = 0;
     liveMap[MF_CAMERA_Y] = 0;
     liveMap[MF_SHAKE_FRAMES] = 0;
-    frame_ = 0;
     made_.clear();
     stalls_.clear();
-    SoundRecordReset();
-  }
-
-  // An object high in the table; what it spawns then takes the slots below
-  // it and is seen as spawned (it waits for the next frame).
-  static int SpawnHigh(int x, int y, int kind, int slot = 400) {
-    objAllocCursor = slot;
-    const int s = ObjSpawn(x, y, kind);
-    objAllocCursor = OBJ_FIRST_SLOT;
-    return s;
   }
 
   // A first-fight boss in the given state with its intro over (hit box 64
@@ -134,22 +93,24 @@ class GuardTest : public HeadlessTest {
     return s;
   }
 
-  // One dispatcher frame: sounds carry the frame number; objects that were
-  // not there before are listed, and the milliseconds the frame stalled.
+  // One dispatcher frame: sounds carry the frame number; the objects made in
+  // it are listed (a slot freed and taken again in the same frame too: what
+  // was there before has aged, the newcomer below its maker has not), and
+  // the milliseconds the frame stalled.
   void Frame() {
+    using guardtest::O;
     SoundRecord.frame = frame_;
     static bool before[OBJ_SLOTS];
-    for (int s = 0; s < OBJ_SLOTS; ++s) before[s] = guardtest::O(OC_KIND, s) != 0;
+    for (int s = 0; s < OBJ_SLOTS; ++s) before[s] = O(OC_KIND, s) != 0;
     const unsigned start = static_cast<unsigned>(KitMillis(0));
     EnemyUpdateAll();
     stalls_.push_back(static_cast<int>(static_cast<unsigned>(KitMillis(0)) - start));
     for (int s = 0; s < OBJ_SLOTS; ++s) {
-      using guardtest::O;
-      if (!before[s] && O(OC_KIND, s) != 0 && s != playerSlot) {
-        made_.push_back({frame_, s, O(OC_KIND, s) - OBJ_ENEMY, O(OC_X, s), O(OC_Y, s), O(OC_VX, s), O(OC_VY, s),
-                         O(OC_PARAM1, s), O(OC_PARAM2, s), O(OC_PARAM3, s), O(OC_FLAGS, s),
-                         O(OC_WORK1, s), O(OC_WORK2, s)});
-      }
+      if (O(OC_KIND, s) == 0 || s == playerSlot) continue;
+      if (before[s] && O(OC_AGE, s) != 0) continue;
+      made_.push_back({frame_, s, O(OC_KIND, s) - OBJ_ENEMY, O(OC_X, s), O(OC_Y, s), O(OC_VX, s), O(OC_VY, s),
+                       O(OC_PARAM1, s), O(OC_PARAM2, s), O(OC_PARAM3, s), O(OC_FLAGS, s), O(OC_WORK1, s),
+                       O(OC_WORK2, s)});
     }
     ++frame_;
   }
@@ -166,12 +127,6 @@ class GuardTest : public HeadlessTest {
     return out;
   }
 
-  static std::vector<guardtest::Heard> Sounds() {
-    std::vector<guardtest::Heard> out;
-    SoundRequestT r;
-    for (uint32_t n = 0; SoundRecordGet(n, &r); ++n) out.push_back({r.frame, r.kind, r.id});
-    return out;
-  }
   static std::vector<int> EffectsHeardAt(int frame) {
     std::vector<int> out;
     for (const auto& h : Sounds()) {
@@ -180,19 +135,6 @@ class GuardTest : public HeadlessTest {
     return out;
   }
 
-  // The chain head over (hx, hy) for the next frame, and back in.
-  static void ChainAt(int hx, int hy) {
-    guardtest::P(OC_WEAPON_TIMER) = 5;
-    guardtest::P(OC_WEAPON_OUT) = 1;
-    guardtest::P(OC_WEAPON_X) = hx - guardtest::P(OC_X);
-    guardtest::P(OC_WEAPON_Y) = hy - guardtest::P(OC_Y);
-  }
-  static void ChainIn() {
-    guardtest::P(OC_WEAPON_TIMER) = 0;
-    guardtest::P(OC_WEAPON_OUT) = 0;
-  }
-
-  int frame_ = 0;
   std::vector<guardtest::Made> made_;
   std::vector<int> stalls_;  // milliseconds each frame took on the virtual clock
 };
