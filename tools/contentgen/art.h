@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "content.h"
 #include "glyphs.h"
@@ -41,6 +42,14 @@ void registerBackgrounds(Registry& r);
 
 // Shared character colours.
 inline Col kOutline() { return rgb(16, 10, 24); }
+
+// Shading of the armoured bosses and machines: a plate lit from the
+// top-left and edged dark, a rivet, a seam (dark with a light line below),
+// a glowing round window.
+void plate(Canvas& c, const Path& p, float x0, float y0, float x1, float y1, Col light, Col dark);
+void rivet(Canvas& c, float x, float y, float r);
+void seam(Canvas& c, std::vector<Pt> pts, float w, Col dark);
+void glow(Canvas& c, float x, float y, float r, Col hot, Col warm);
 
 }  // namespace cg
 

@@ -33,35 +33,58 @@ void spikedBall(Canvas& c, const Ctx&) {
   c.finish(kOutline());
 }
 
-// The cannon emplacement: a riveted armoured block with a turret on top and
-// a flared barrel. One picture serves two kinds: the cannon block fires
-// up-right from picture (96, 48), the wall cannon (mirrored) straight
-// sideways from picture (111, 48). So the barrel is laid shallow, between
-// those two lines of fire, and its bell mouth spans x 94..114 at row 48.
+// The cannon emplacement: an armoured gun tower on a plinth, a domed turret
+// on its shoulder and a heavy barrel out of the turret. One picture serves
+// two kinds: the cannon block (solid over columns 24..104, rows 8..184) lobs
+// up-right from picture (96, 48); the wall cannon, mirrored, fires about
+// straight sideways from picture (111, 48). So the barrel is laid shallow,
+// between those two lines of fire, with its bell mouth over x 94..114 at
+// row 48, and the tower fills the solid box. Light steel and stone, so the
+// hit flashes read on it.
 void cannon(Canvas& c, const Ctx&) {
-  Path block;
-  block.add(roundRectPts(4, 84, 116, 104, 12));
-  c.fill(block, linear(4, 84, rgb(214, 206, 192), 120, 188, rgb(110, 100, 92)));
-  c.fill(Path().add(roundRectPts(4, 84, 116, 14, 6)), linear(4, 84, rgb(236, 230, 220), 4, 98, rgb(170, 160, 150)));
-  for (float y : {120.0f, 150.0f}) c.fill(capsule(14, y, 110, y, 3, 3), rgb(96, 86, 80));
-  for (float x : {16.0f, 108.0f})
-    for (float y : {106.0f, 134.0f, 164.0f}) c.fill(Path().add(ellipsePts(x, y, 3, 3)), rgb(120, 110, 100));
-  // Barrel: from the turret at (40, 78) to the mouth at (104, 48).
-  const float angle = std::atan2(48.0f - 78.0f, 104.0f - 40.0f);
-  const float len = std::hypot(64.0f, 30.0f);
-  Path barrel = Path().add(roundRectPts(0, -11, len - 6, 22, 6)).transformed(0, 0, angle, 1, 1, 40, 78);
-  c.fill(barrel, linear(40, 56, rgb(236, 238, 246), 60, 96, rgb(96, 100, 124)));
-  for (float t : {0.45f, 0.7f}) {
-    Path band = Path().add(rectPts(len * t, -12, 5, 24)).transformed(0, 0, angle, 1, 1, 40, 78);
-    c.fill(band, rgb(120, 124, 150));
+  const Col steelLight = rgb(232, 232, 240), steelMid = rgb(170, 172, 190), steelDark = rgb(72, 74, 98);
+  const Col stoneLight = rgb(226, 218, 204), stoneDark = rgb(116, 106, 98);
+  const float px = 62, py = 64;
+  // The plinth it stands on, wider than the tower.
+  plate(c, Path().add(roundRectPts(12, 166, 104, 24, 6)), 12, 166, 116, 190, steelMid, steelDark);
+  for (float x : {24.0f, 64.0f, 104.0f}) rivet(c, x, 178, 4);
+  // The tower: stone courses behind steel corner bands.
+  Path tower;
+  tower.add({Pt{26, 92}, Pt{102, 92}, Pt{106, 168}, Pt{22, 168}});
+  plate(c, tower, 22, 92, 106, 168, stoneLight, stoneDark);
+  for (float y : {110.0f, 130.0f, 150.0f}) seam(c, {Pt{30, y}, Pt{98, y}}, 2, stoneDark);
+  for (float x : {50.0f, 78.0f}) seam(c, {Pt{x, 112}, Pt{x, 128}}, 2, stoneDark);
+  seam(c, {Pt{64, 132}, Pt{64, 148}}, 2, stoneDark);
+  for (float x0 : {22.0f, 94.0f}) {
+    Path band;
+    band.add(rectPts(x0, 92, 12, 76));
+    plate(c, band, x0, 92, x0 + 12, 168, steelLight, steelDark);
+    for (float y : {102.0f, 130.0f, 158.0f}) rivet(c, x0 + 6, y, 3);
   }
-  Path bell = Path().add({Pt{len - 10, -12}, Pt{len + 2, -17}, Pt{len + 2, 17}, Pt{len - 10, 12}})
-                  .transformed(0, 0, angle, 1, 1, 40, 78);
-  c.fill(bell, linear(90, 30, rgb(240, 240, 248), 110, 66, rgb(110, 112, 136)));
-  Path mouth = Path().add(ellipsePts(len + 1, 0, 3, 13)).transformed(0, 0, angle, 1, 1, 40, 78);
-  c.fill(mouth, rgb(40, 36, 52));
-  c.fill(Path().add(ellipsePts(40, 80, 24, 20)), radial(34, 72, 28, rgb(240, 238, 244), rgb(110, 110, 130)));
-  c.fill(Path().add(ellipsePts(40, 80, 8, 7)), rgb(120, 120, 144));
+  // A firing slit with a lit sight in it: the machine is awake.
+  c.fill(capsule(44, 100, 84, 100, 4, 4), rgb(40, 32, 44));
+  c.fill(capsule(58, 100, 70, 100, 2.5f, 2.5f), radial(64, 100, 8, rgb(255, 240, 190), rgb(255, 90, 40)));
+  // The turret: a steel dome on the tower's shoulder, rising to row 28.
+  Path dome;
+  dome.add({Pt{22, 92}, Pt{22, 70}, Pt{26, 50}, Pt{40, 34}, Pt{58, 28}, Pt{76, 34}, Pt{88, 50}, Pt{92, 70}, Pt{96, 92}});
+  plate(c, dome, 24, 28, 100, 92, steelLight, steelDark);
+  seam(c, {Pt{24, 76}, Pt{96, 76}}, 3, steelDark);
+  for (float x : {32.0f, 50.0f, 68.0f, 86.0f}) rivet(c, x, 86, 3.5f);
+  c.fill(Path().add(ellipsePts(42, 44, 10, 5, -0.5f)), rgb(250, 250, 255), 0.5f);  // the dome's shine
+  // The barrel, in front of the dome: from the trunnion at (62, 64) to the
+  // mouth at (110, 48).
+  const float angle = std::atan2(48.0f - py, 108.0f - px);
+  const float len = std::hypot(108.0f - px, 48.0f - py);
+  const auto along = [&](std::vector<Pt> pts) { return Path().add(std::move(pts)).transformed(0, 0, angle, 1, 1, px, py); };
+  plate(c, along({Pt{0, -13}, Pt{len - 10, -10}, Pt{len - 10, 10}, Pt{0, 13}}), 40, 40, 70, 100, steelLight, steelDark);
+  for (float t : {0.5f, 0.72f}) plate(c, along(rectPts(len * t, -13, 6, 26)), 60, 40, 80, 90, steelMid, steelDark);
+  plate(c, along({Pt{len - 12, -12}, Pt{len + 2, -17}, Pt{len + 2, 17}, Pt{len - 12, 12}}), 90, 30, 112, 70, steelLight,
+        steelDark);
+  c.fill(along(ellipsePts(len + 1, 0, 3.5f, 13)), rgb(34, 28, 44));
+  c.fill(along(ellipsePts(len + 1, 0, 2, 7)), radial(110, 47, 8, rgb(255, 170, 80), rgb(200, 70, 30)));
+  // The trunnion hub the barrel turns on.
+  plate(c, Path().add(ellipsePts(px, py, 15, 15)), px - 15, py - 15, px + 15, py + 15, steelMid, steelDark);
+  c.fill(Path().add(ellipsePts(px, py, 5, 5)), steelDark);
   c.finish(kOutline());
 }
 

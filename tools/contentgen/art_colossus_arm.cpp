@@ -8,10 +8,8 @@
 #include "art.h"
 
 namespace cg {
-namespace {
 
 // --- shared shading for the armoured bosses ------------------------------------
-
 // A plate lit from the top-left: a gradient over its box, edged with a
 // dark line so that plates laid over each other stay apart.
 void plate(Canvas& c, const Path& p, float x0, float y0, float x1, float y1, Col light, Col dark) {
@@ -37,6 +35,8 @@ void glow(Canvas& c, float x, float y, float r, Col hot, Col warm) {
   c.fill(Path().add(ellipsePts(x, y, r + 3, r + 3)), rgb(50, 44, 48));
   c.fill(Path().add(ellipsePts(x, y, r, r)), radial(x - r * 0.25f, y - r * 0.25f, r * 1.2f, hot, warm));
 }
+
+namespace {
 
 // Colossus colours: weathered cream armour, iron, a furnace glow.
 Col armourLight() { return rgb(236, 228, 210); }
