@@ -60,8 +60,8 @@ void HeadlessHost::frameDone() {
 void HeadlessHost::present(const uint32_t* pixels) {
   nextFrameBoundary();
   ++presents_;
-  last_.assign(pixels, pixels + kPixels);
-  if (keepAll_ || keepFrames_.count(frames_)) keepFrames_[frames_] = last_;
+  if (keepLast_) last_.assign(pixels, pixels + kPixels);
+  if (keepAll_ || keepFrames_.count(frames_)) keepFrames_[frames_].assign(pixels, pixels + kPixels);
   frameDone();
 }
 

@@ -64,6 +64,9 @@ class HeadlessHost : public Host {
   void failVideoOpens(int n) { failVideoOpens_ = n; }
   void setPadCount(int n) { padCount_ = n; }
   void setAudioAvailable(bool on) { audioAvailable_ = on; }
+  // Whether each present copies the picture for lastFrame(); on by default.
+  // A run that never looks at it saves a frame copy per present.
+  void keepLastFrame(bool on) { keepLast_ = on; }
   // Frames at which the presented picture is kept (all when keepAll is set).
   void keepFrame(int frame) { keepFrames_[frame] = {}; }
   void keepAllFrames(bool on) { keepAll_ = on; }
@@ -133,6 +136,7 @@ class HeadlessHost : public Host {
   bool relaunchRequested_ = false;
 
   std::vector<uint32_t> last_;
+  bool keepLast_ = true;
   bool keepAll_ = false;
   std::map<int, std::vector<uint32_t>> keepFrames_;
 };

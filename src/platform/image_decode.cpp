@@ -4,6 +4,7 @@
 #include <png.h>
 #include <setjmp.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,7 @@ struct PngJob {
   const uint8_t* data = nullptr;
   size_t size = 0;
   size_t pos = 0;
-  std::vector<uint32_t> pixels;
+  RawVector<uint32_t> pixels;  // every row is written by the decoder
   std::vector<png_bytep> rows;
 };
 
@@ -126,7 +127,7 @@ void jpegMessage(j_common_ptr, int) {}
 struct JpegJob {
   jpeg_decompress_struct cinfo;
   JpegError err;
-  std::vector<uint32_t> pixels;
+  RawVector<uint32_t> pixels;
   std::vector<uint8_t> line;
 };
 
@@ -162,7 +163,11 @@ bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
   while (jp->cinfo.output_scanline < h) {
     const uint32_t r = jp->cinfo.output_scanline;
     JSAMPROW row = jp->line.data();
-    if (jpeg_read_scanlines(&jp->cinfo, &row, 1) != 1) break;  // data ran out: the rest stays black
+    if (jpeg_read_scanlines(&jp->cinfo, &row, 1) != 1) {
+      // The data ran out: the rest stays clear black.
+      std::fill(jp->pixels.begin() + static_cast<ptrdiff_t>(size_t{r} * w), jp->pixels.end(), 0u);
+      break;
+    }
     uint32_t* d = jp->pixels.data() + size_t{r} * w;
     for (uint32_t x = 0; x < w; ++x)
       d[x] = 0xFF000000u | (uint32_t{jp->line[3 * x]} << 16) | (uint32_t{jp->line[3 * x + 1]} << 8) |
@@ -279,7 +284,7 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out) {
   const Field fr(rMask), fg(gMask), fb(bMask), fa(aMask);
   out.width = static_cast<int>(w);
   out.height = static_cast<int>(h);
-  out.pixels.assign(static_cast<size_t>(w * h), 0);
+  out.pixels.resize(static_cast<size_t>(w * h));  // every pixel is written below
   for (int64_t y = 0; y < h; ++y) {
     const uint8_t* row = data + pixelOffset + rowBytes * static_cast<uint64_t>(topDown ? y : h - 1 - y);
     uint32_t* d = out.pixels.data() + y * w;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/raw_vector.h"
+
 namespace kit {
 
 // What a run of pixels holds, as bits: the rasterizer picks its plain copy,
@@ -19,7 +21,7 @@ uint8_t classifyRun(const uint32_t* pixels, int n);
 
 struct PixelStore {
   int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0xAARRGGBB, row-major, width per row
+  RawVector<uint32_t> pixels;  // 0xAARRGGBB, row-major, width per row
 
   // The RUN_* bits of each block of 16 pixels of a row, worked out when the
   // row is first drawn. Whoever writes pixels calls changed() for their rows.
@@ -72,7 +74,7 @@ Image* findImage(int handle);
 // A decoded picture before the colour key is applied.
 struct DecodedImage {
   int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0xAARRGGBB
+  RawVector<uint32_t> pixels;  // 0xAARRGGBB
 };
 
 // The largest picture the decoders accept: at most this many pixels on a

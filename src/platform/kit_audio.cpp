@@ -25,8 +25,10 @@ constexpr int kRingSeconds = 3;
 constexpr int kStartFillDivisor = 2;  // half a second
 // Decoded per pump at least (more while the ring is below half a second).
 constexpr int kPumpFillDivisor = 5;  // a fifth of a second
-// No sound file is anywhere near this big.
-constexpr long kMaxFileBytes = 64L * 1024 * 1024;
+// The largest sound file read. The game's largest sound file, a music track,
+// is under 2 MB and its longest WAV under 400 KB; 16 MB holds a minute and a
+// half of CD-quality WAV, and anything bigger is refused before it is read.
+constexpr size_t kMaxSoundFileBytes = size_t{16} << 20;
 
 Mixer mixer;
 HandleTable<std::unique_ptr<Voice>> sounds;
@@ -54,21 +56,6 @@ void note(AudioCall::Op op, int handle, int value) {
 Voice* voiceOf(int handle) {
   std::unique_ptr<Voice>* slot = sounds.get(handle);
   return slot ? slot->get() : nullptr;
-}
-
-bool readFile(const char* name, std::vector<uint8_t>* out) {
-  if (!name) return false;
-  FILE* f = std::fopen(name, "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = ok && size > 0 && size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    out->resize(static_cast<size_t>(size));
-    ok = std::fread(out->data(), 1, out->size(), f) == out->size();
-  }
-  std::fclose(f);
-  return ok;
 }
 
 // Decodes up to `budget` frames into the ring, looping the decoder at the end
@@ -118,29 +105,44 @@ void rewindStream(Voice& v) {
   v.rewound = true;
 }
 
-std::unique_ptr<Voice> loadVoice(std::vector<uint8_t> bytes) {
+// A sound read whole: WAV data is already PCM (streaming it would gain
+// nothing, so it is kept in memory whatever the load mode), Ogg is decoded.
+std::unique_ptr<Voice> loadDecoded(const RawVector<uint8_t>& bytes) {
   auto v = std::make_unique<Voice>();
   const bool wav = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
   const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
   if (wav) {
-    // WAV data is already PCM: streaming it would gain nothing, so it is kept
-    // in memory whatever the load mode.
     if (!parseWav(bytes.data(), bytes.size(), &v->clip)) return nullptr;
-    v->rate = v->clip.rate;
-  } else if (ogg && loadMode == KIT_SOUND_STREAM) {
-    v->decoder = std::make_unique<OggStream>();
-    if (!v->decoder->open(std::move(bytes))) return nullptr;
-    v->rate = v->decoder->rate();
-    v->ring = std::make_unique<StreamRing>();
-    v->ring->capacity = static_cast<uint64_t>(v->rate) * kRingSeconds;
-    v->ring->samples.assign(static_cast<size_t>(v->ring->capacity) * 2, 0);
   } else if (ogg) {
     if (!decodeOgg(bytes.data(), bytes.size(), &v->clip)) return nullptr;
-    v->rate = v->clip.rate;
   } else {
     return nullptr;
   }
+  v->rate = v->clip.rate;
   return v;
+}
+
+// Music: the file stays open and is decoded as it plays.
+std::unique_ptr<Voice> loadStreamed(const char* name) {
+  auto v = std::make_unique<Voice>();
+  v->decoder = std::make_unique<OggStream>();
+  if (!v->decoder->openFile(name)) return nullptr;
+  v->rate = v->decoder->rate();
+  // The ring's samples are made when the track first plays: nine tracks
+  // are loaded at start-up, and few of them play in a session.
+  v->ring = std::make_unique<StreamRing>();
+  v->ring->capacity = static_cast<uint64_t>(v->rate) * kRingSeconds;
+  return v;
+}
+
+// True when the file begins with these bytes.
+bool startsWith(const char* name, const char* magic) {
+  char head[4] = {};
+  std::FILE* f = name ? std::fopen(name, "rb") : nullptr;
+  if (!f) return false;
+  const bool ok = std::fread(head, 1, 4, f) == 4 && std::memcmp(head, magic, 4) == 0;
+  std::fclose(f);
+  return ok;
 }
 
 }  // namespace
@@ -222,9 +224,14 @@ int KitSetSoundLoadMode(int mode) {
 }
 
 int KitLoadSound(const char* fileName) {
-  std::vector<uint8_t> bytes;
-  if (!readFile(fileName, &bytes)) return -1;
-  std::unique_ptr<Voice> v = loadVoice(std::move(bytes));
+  std::unique_ptr<Voice> v;
+  if (loadMode == KIT_SOUND_STREAM && startsWith(fileName, "OggS")) {
+    v = loadStreamed(fileName);
+  } else {
+    RawVector<uint8_t>& bytes = fileScratch();
+    if (!readWholeFile(fileName, kMaxSoundFileBytes, &bytes)) return -1;
+    v = loadDecoded(bytes);
+  }
   if (!v) return -1;
   Voice* raw = v.get();
   const int handle = sounds.add(std::move(v));
@@ -249,6 +256,8 @@ int KitPlaySound(int handle, int mode, int fromStart) {
     v->loop = loop;
   }
   if (v->streamed()) {
+    // Not playing, so the mixer does not look at the ring while it is made.
+    if (v->ring->samples.empty()) v->ring->samples.assign(static_cast<size_t>(v->ring->capacity) * 2, 0);
     // A stream starts from its first frame whatever the flag: a stopped stream
     // is rewound anyway, and one that ran out has nothing left to resume.
     rewindStream(*v);

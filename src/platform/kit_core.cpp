@@ -113,6 +113,7 @@ int KitEnd() {
   audioShutdown();
   imagesShutdown();
   textShutdown();
+  releaseFileScratch();
   boundHost->closeVideo();
   isInitialised = false;
   return 0;

@@ -22,7 +22,13 @@ uint32_t keyRgb = 0;
 // The largest blank image the kit makes (the game asks for 640x480).
 constexpr int64_t kMaxMadePixels = kMaxImagePixels;
 
-std::shared_ptr<PixelStore> makeStore(int width, int height, std::vector<uint32_t>&& pixels) {
+// The largest picture file read. The game's largest sheet file is under
+// 400 KB, and a 1024x1024 sheet stored without any compression is 4 MB; four
+// times that leaves room for any picture the game could use, while a file
+// that is not a picture is refused before it is read.
+constexpr size_t kMaxImageFileBytes = size_t{16} << 20;
+
+std::shared_ptr<PixelStore> makeStore(int width, int height, RawVector<uint32_t>&& pixels) {
   auto store = std::make_shared<PixelStore>();
   store->width = width;
   store->height = height;
@@ -127,20 +133,8 @@ int KitLoadImageFromMemory(const void* data, int size) {
 }
 
 int KitLoadImage(const char* fileName) {
-  if (!fileName || !*fileName) return -1;
-  std::FILE* f = std::fopen(fileName, "rb");
-  if (!f) return -1;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    // An image file bigger than any picture the decoders accept is not one.
-    if (bytes.size() > size_t{1} << 28) break;
-  }
-  const bool failed = std::ferror(f) != 0 || bytes.size() > size_t{1} << 28;
-  std::fclose(f);
-  if (failed || bytes.empty()) return -1;
+  RawVector<uint8_t>& bytes = fileScratch();
+  if (!readWholeFile(fileName, kMaxImageFileBytes, &bytes)) return -1;
   DecodedImage d;
   if (!decodeImage(bytes.data(), bytes.size(), d)) return -1;
   return addDecoded(std::move(d));

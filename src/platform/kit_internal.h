@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/raw_vector.h"
 
 namespace kit {
 
@@ -46,6 +47,17 @@ void audioShutdown();
 void imagesShutdown();
 // Releases the font faces.
 void textShutdown();
+
+// Reads a whole plain file of at most `limit` bytes (and at least one) into
+// *out without reading past the limit: larger files, pipes, devices and
+// folders are refused before anything is read. False, with *out empty, on
+// any failure.
+bool readWholeFile(const char* name, size_t limit, RawVector<uint8_t>* out);
+// One buffer for the file images the loaders read whole and drop after
+// decoding, kept between loads so that its memory is reused; released by
+// KitEnd.
+RawVector<uint8_t>& fileScratch();
+void releaseFileScratch();
 
 // A table of kit objects addressed by handle. 0 is never valid, -1 is the
 // failure value, and a number is never handed out twice in one run.

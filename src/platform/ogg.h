@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/raw_vector.h"
 #include "platform/wav.h"
 
 namespace kit {
@@ -23,7 +24,13 @@ class OggStream {
   OggStream& operator=(const OggStream&) = delete;
 
   // Takes the file image. False when it cannot be decoded.
-  bool open(std::vector<uint8_t> image);
+  bool open(RawVector<uint8_t> image);
+  // Reads a file image that stays where it is for the stream's life.
+  bool openView(const uint8_t* data, size_t size);
+  // Keeps the file open and reads it as the stream plays (plain files only).
+  bool openFile(const char* name);
+  // Each opener refuses a file that is damaged, cut short, longer than ten
+  // minutes, or chained from streams that differ in channels or rate.
   int rate() const { return rate_; }
   // Stereo frames of the whole stream, as its header says (0 if unknown).
   int64_t totalFrames() const { return totalFrames_; }
@@ -37,10 +44,13 @@ class OggStream {
   uint64_t readCalls() const { return readCalls_; }
   uint64_t seekCalls() const { return seekCalls_; }
 
+  struct Impl;  // the decoder and where its bytes come from
+
  private:
-  struct Impl;
+  bool start(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
   int rate_ = 0;
+  int channels_ = 0;
   int64_t totalFrames_ = 0;
   uint64_t readCalls_ = 0;
   uint64_t seekCalls_ = 0;

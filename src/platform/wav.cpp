@@ -1,6 +1,8 @@
 #include "platform/wav.h"
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace kit {
 
@@ -11,6 +13,56 @@ uint32_t le32(const uint8_t* p) {
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// The samples of PCM data widened to signed 16-bit stereo, as an iterator over
+// the interleaved output (mono repeats each sample for the right channel).
+struct WavSamples {
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = int16_t;
+  using difference_type = ptrdiff_t;
+  using pointer = const int16_t*;
+  using reference = int16_t;
+
+  const uint8_t* pcm;
+  int channels, bits;
+  size_t at;  // index into the stereo output
+
+  int16_t operator*() const {
+    const size_t frame = at / 2;
+    const size_t channel = channels == 2 ? at % 2 : 0;
+    const uint8_t* src = pcm + (frame * static_cast<size_t>(channels) + channel) * static_cast<size_t>(bits / 8);
+    return bits == 8 ? static_cast<int16_t>((src[0] - 128) * 256) : static_cast<int16_t>(le16(src));
+  }
+  WavSamples& operator++() {
+    ++at;
+    return *this;
+  }
+  WavSamples operator++(int) {
+    WavSamples old = *this;
+    ++at;
+    return old;
+  }
+  WavSamples& operator+=(difference_type n) {
+    at += static_cast<size_t>(n);
+    return *this;
+  }
+  WavSamples operator+(difference_type n) const {
+    WavSamples r = *this;
+    r += n;
+    return r;
+  }
+  WavSamples& operator--() {
+    --at;
+    return *this;
+  }
+  difference_type operator-(const WavSamples& o) const {
+    return static_cast<difference_type>(at) - static_cast<difference_type>(o.at);
+  }
+  int16_t operator[](difference_type n) const { return *(*this + n); }
+  bool operator==(const WavSamples& o) const { return at == o.at; }
+  bool operator!=(const WavSamples& o) const { return at != o.at; }
+  bool operator<(const WavSamples& o) const { return at < o.at; }
+};
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
@@ -72,21 +124,9 @@ bool parseWav(const uint8_t* data, size_t size, PcmSound* out) {
   if (frames == 0) return false;
 
   out->rate = static_cast<int>(rate);
-  out->samples.resize(frames * 2);
-  int16_t* dst = out->samples.data();
-  for (size_t i = 0; i < frames; ++i) {
-    const uint8_t* src = pcm + i * frameBytes;
-    int16_t l, r;
-    if (bits == 8) {
-      l = static_cast<int16_t>((src[0] - 128) * 256);
-      r = channels == 2 ? static_cast<int16_t>((src[1] - 128) * 256) : l;
-    } else {
-      l = static_cast<int16_t>(le16(src));
-      r = channels == 2 ? static_cast<int16_t>(le16(src + 2)) : l;
-    }
-    dst[2 * i] = l;
-    dst[2 * i + 1] = r;
-  }
+  // Written in one pass as the vector is made, without clearing it first.
+  const WavSamples first{pcm, channels, bits, 0}, last{pcm, channels, bits, frames * 2};
+  out->samples.assign(first, last);
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/raw_vector.h"
+
 namespace kit {
 
 // A whole sound in memory: signed 16-bit stereo frames, interleaved left and
@@ -12,7 +14,7 @@ namespace kit {
 // mixer has one inner loop.
 struct PcmSound {
   int rate = 0;
-  std::vector<int16_t> samples;
+  RawVector<int16_t> samples;
   size_t frames() const { return samples.size() / 2; }
 };
 

@@ -2,9 +2,11 @@
 // that sees the game's data, run until the title's first message pump (where
 // a window closed at frame 0 is noticed) and the shut-down after it. Every
 // sheet, sound and music track is loaded and the loading screen presents all
-// its frames; the counter "presents" shows they are all still there.
+// its frames; the counter "presents" shows they are all still there, and
+// "cpu_ms" gives the processor time of one start-up.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +21,9 @@ extern char** environ;
 
 namespace {
 
-// Runs the runner once; its standard output, or "" when it failed.
-std::string RunOnce(const std::string& dir) {
+// Runs the runner once; its standard output, or "" when it failed. Adds the
+// processor time it took (user and system) to *cpuSeconds.
+std::string RunOnce(const std::string& dir, double* cpuSeconds) {
   int out[2];
   if (pipe(out) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -40,7 +43,9 @@ std::string RunOnce(const std::string& dir) {
   close(out[0]);
   if (err != 0) return {};
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage use {};
+  wait4(pid, &status, 0, &use);
+  *cpuSeconds += use.ru_utime.tv_sec + use.ru_utime.tv_usec / 1e6 + use.ru_stime.tv_sec + use.ru_stime.tv_usec / 1e6;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
   return text;
 }
@@ -56,8 +61,9 @@ void BM_HeadlessStartUp(benchmark::State& state) {
   std::filesystem::create_directory_symlink(game + "/se", dir + "/se");
   std::filesystem::create_directory(dir + "/replay");
   int presents = 0;
+  double cpu = 0;
   for (auto _ : state) {
-    const std::string out = RunOnce(dir);
+    const std::string out = RunOnce(dir, &cpu);
     const char* p = std::strstr(out.c_str(), "presents ");
     if (!p) {
       state.SkipWithError("the runner failed");
@@ -66,6 +72,9 @@ void BM_HeadlessStartUp(benchmark::State& state) {
     presents = std::atoi(p + 9);
   }
   state.counters["presents"] = presents;
+  // The processor time of one start-up, in milliseconds: on a busy machine
+  // the wall-clock time also counts the waits for a processor.
+  if (state.iterations() > 0) state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

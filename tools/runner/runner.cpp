@@ -559,6 +559,8 @@ int main(int argc, char** argv) {
     if (!state.scratch.empty()) std::filesystem::remove_all(state.scratch, ec);
     return 2;
   }
+  // The pictures are looked at only for dumps.
+  host.keepLastFrame(!state.dumps.empty() || !state.dumpLast.empty());
   if (play.Active()) return RunPlay(state, play, script, closeAt, loseFocus, firstRun);
   if (state.stopAt == 0) return Finish(true, 0);
 
