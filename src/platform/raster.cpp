@@ -273,6 +273,15 @@ void blendPixel(uint32_t* dst, uint32_t rgb, uint32_t coverage) {
   withOp([&](auto op) { op(*dst, argb); });
 }
 
+void blendRow(uint32_t* dst, const uint32_t* argb, int n) {
+  const Plan plan = makePlan(true);
+  if (plan.nothing) return;
+  for (int at = 0; at < n; at += kRow) {
+    const int m = std::min(kRow, n - at);
+    drawRow(plan, dst + at, argb + at, m, classifyRun(argb + at, m), false);
+  }
+}
+
 void blendSpan(uint32_t* dst, int n, uint32_t rgb) {
   const Plan plan = makePlan(true);
   if (plan.nothing || n <= 0) return;

@@ -32,5 +32,8 @@ RasterState& rasterState();
 void blendPixel(uint32_t* dst, uint32_t rgb, uint32_t coverage);
 // The same colour over a run of n pixels at full coverage.
 void blendSpan(uint32_t* dst, int n, uint32_t rgb);
+// n straight-alpha pixels (0xAARRGGBB, the alpha as coverage) onto the run at
+// dst, each with exactly the result of blendPixel.
+void blendRow(uint32_t* dst, const uint32_t* argb, int n);
 
 }  // namespace kit

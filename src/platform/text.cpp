@@ -9,6 +9,8 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,6 +55,15 @@ void closeFace() {
   glyphs.clear();
 }
 
+// Line metrics a text can be laid out by: the ascender above the descender
+// and the line between a quarter and four times the em. A font outside them
+// (a damaged or hostile file) would place glyphs far off the line and make
+// every draw huge; the next candidate is used instead.
+bool saneMetrics(FT_Face f) {
+  const int64_t em = f->units_per_EM, line = int64_t{f->ascender} - f->descender;
+  return FT_IS_SCALABLE(f) && em > 0 && f->ascender > f->descender && 4 * line >= em && line <= 4 * em;
+}
+
 FT_Face currentFace() {
   if (face || faceTried) return face;
   faceTried = true;
@@ -61,7 +72,12 @@ FT_Face currentFace() {
   }
   if (library) {
     for (const std::string& path : fontCandidates()) {
-      if (FT_New_Face(library, path.c_str(), 0, &face) == 0) break;
+      if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        face = nullptr;
+        continue;
+      }
+      if (saneMetrics(face)) break;
+      FT_Done_Face(face);
       face = nullptr;
     }
   }
@@ -100,6 +116,11 @@ uint32_t nextCodepoint(const unsigned char*& p) {
   return cp;
 }
 
+// The largest glyph drawn and the longest advance, in multiples of the font
+// size: a real glyph is about one size square. A glyph beyond them (from a
+// damaged or hostile font) is drawn empty, and its advance is cut down.
+constexpr int kMaxGlyphSizes = 4;
+
 const Glyph* glyphFor(FT_Face f, uint32_t cp, bool antialiased) {
   const bool bold = settings.weight > 6;
   const uint64_t key = uint64_t{cp} | uint64_t{antialiased} << 32 | uint64_t{bold} << 33 |
@@ -108,11 +129,17 @@ const Glyph* glyphFor(FT_Face f, uint32_t cp, bool antialiased) {
   if (it != glyphs.end()) return &it->second;
   Glyph g;
   const FT_Int32 flags = antialiased ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+  const int64_t limit = int64_t{kMaxGlyphSizes} * settings.size;
   if (FT_Load_Char(f, cp, FT_LOAD_DEFAULT | flags) == 0) {
     FT_GlyphSlot slot = f->glyph;
     if (bold && slot->format == FT_GLYPH_FORMAT_OUTLINE)
       FT_Outline_Embolden(&slot->outline, (settings.weight - 6) * 16);
-    if (FT_Render_Glyph(slot, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0) {
+    FT_BBox box{};
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_Get_CBox(&slot->outline, &box);
+    const bool fits = (int64_t{box.xMax} - box.xMin) / 64 <= limit && (int64_t{box.yMax} - box.yMin) / 64 <= limit &&
+                      std::abs(int64_t{box.xMin}) / 64 <= limit && std::abs(int64_t{box.yMax}) / 64 <= limit;
+    if (fits && FT_Render_Glyph(slot, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0 &&
+        slot->bitmap.width <= limit && slot->bitmap.rows <= limit) {
       const FT_Bitmap& bm = slot->bitmap;
       g.left = slot->bitmap_left;
       g.top = slot->bitmap_top;
@@ -133,7 +160,7 @@ const Glyph* glyphFor(FT_Face f, uint32_t cp, bool antialiased) {
         }
       }
     }
-    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.advance = static_cast<int>(std::clamp<int64_t>((int64_t{slot->advance.x} + 32) >> 6, 0, limit));
   }
   return &glyphs.emplace(key, std::move(g)).first->second;
 }
@@ -207,80 +234,105 @@ int KitDrawText(int x, int y, const char* text, int colour, int edgeColour) {
   const bool antialiased = settings.style == KIT_FONT_ANTIALIASED || settings.style == KIT_FONT_ANTIALIASED_EDGED;
   const bool edged = settings.style == KIT_FONT_EDGED || settings.style == KIT_FONT_ANTIALIASED_EDGED;
   // The line box is the font size tall with the baseline placed by the face's
-  // ascent share; an edge adds one pixel all round, and the whole stays below
-  // and right of (x, y).
-  const int64_t units = std::max<int64_t>(1, int64_t{f->ascender} - f->descender);
-  const int ascent = static_cast<int>((int64_t{settings.size} * f->ascender + units / 2) / units);
+  // ascent share (from its metrics scaled to the size); an edge adds one
+  // pixel all round, and the whole stays below and right of (x, y).
+  const int64_t scale = f->size->metrics.y_scale;
+  const int64_t ascender = FT_MulFix(f->ascender, scale), descender = FT_MulFix(f->descender, scale);
+  const int64_t line = std::max<int64_t>(1, ascender - descender);
+  const int64_t ascent = std::clamp<int64_t>((int64_t{settings.size} * ascender + line / 2) / line,
+                                             -int64_t{settings.size}, 2 * int64_t{settings.size});
   const int pad = edged ? 1 : 0;
 
-  // Lay the glyphs out into one coverage mask with a border for the edge.
+  // Text coordinates: (0, 0) is the line box's corner, drawn at (x + pad,
+  // y + pad). Only what lands on the screen, with a pixel more for the edge,
+  // is laid out into the coverage mask: a long text or one far off costs no
+  // more than a screenful.
+  const int64_t ox = int64_t{x} + pad, oy = int64_t{y} + pad;
+  const int64_t wx0 = -ox - 1, wx1 = KIT_SCREEN_W - ox + 1;
+  const int64_t wy0 = -oy - 1, wy1 = KIT_SCREEN_H - oy + 1;
   struct Placed {
     const Glyph* g;
-    int x, y;
+    int64_t x, y;
   };
   std::vector<Placed> placed;
-  int penX = 0, penY = 0, maxX = 0, lines = 1;
+  const int64_t reach = int64_t{kMaxGlyphSizes} * settings.size;  // how far a glyph's ink can stray
+  int64_t penX = 0, penY = 0;
+  int64_t mx0 = wx1, my0 = wy1, mx1 = wx0, my1 = wy0;  // the ink inside the window
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
     const uint32_t cp = nextCodepoint(p);
     if (cp == '\n') {
       penX = 0;
       penY += settings.size + 2 * pad;
-      ++lines;
       continue;
     }
     if (cp == '\r' || cp == 0) continue;
+    // Glyphs wholly off the window are not even looked up (the pen only
+    // moves right along a line, and lines only move down).
+    if (penX - 2 * reach >= wx1 || penY + ascent - 2 * reach >= wy1 || penY + ascent + 2 * reach < wy0) continue;
     const Glyph* g = glyphFor(f, cp, antialiased);
-    placed.push_back({g, penX + g->left, penY + ascent - g->top});
+    const int64_t gx = penX + g->left, gy = penY + ascent - g->top;
     penX += g->advance;
-    maxX = std::max(maxX, penX);
+    if (g->width == 0 || gx >= wx1 || gy >= wy1 || gx + g->width <= wx0 || gy + g->height <= wy0) continue;
+    placed.push_back({g, gx, gy});
+    mx0 = std::min(mx0, gx - pad);
+    my0 = std::min(my0, gy - pad);
+    mx1 = std::max(mx1, gx + g->width + pad);
+    my1 = std::max(my1, gy + g->height + pad);
   }
-  // Glyphs may reach a little outside their advance box; size the mask by ink.
-  int minGX = 0, minGY = 0, maxGX = maxX, maxGY = lines * (settings.size + 2 * pad);
-  for (const Placed& pl : placed) {
-    minGX = std::min(minGX, pl.x);
-    minGY = std::min(minGY, pl.y);
-    maxGX = std::max(maxGX, pl.x + pl.g->width);
-    maxGY = std::max(maxGY, pl.y + pl.g->height);
-  }
-  const int mw = maxGX - minGX + 2 * pad, mh = maxGY - minGY + 2 * pad;
-  if (mw <= 0 || mh <= 0) return 0;
+  mx0 = std::max(mx0, wx0);
+  my0 = std::max(my0, wy0);
+  mx1 = std::min(mx1, wx1);
+  my1 = std::min(my1, wy1);
+  if (mx1 <= mx0 || my1 <= my0) return 0;
+  const int mw = static_cast<int>(mx1 - mx0), mh = static_cast<int>(my1 - my0);
   std::vector<uint8_t> mask(static_cast<size_t>(mw) * static_cast<size_t>(mh), 0);
   for (const Placed& pl : placed) {
-    for (int r = 0; r < pl.g->height; ++r)
-      for (int c = 0; c < pl.g->width; ++c) {
-        const uint8_t v = pl.g->coverage[static_cast<size_t>(r) * static_cast<size_t>(pl.g->width) + static_cast<size_t>(c)];
-        uint8_t& m = mask[static_cast<size_t>(pl.y - minGY + pad + r) * static_cast<size_t>(mw) +
-                          static_cast<size_t>(pl.x - minGX + pad + c)];
+    const int64_t r0 = std::max<int64_t>(0, my0 - pl.y), r1 = std::min<int64_t>(pl.g->height, my1 - pl.y);
+    const int64_t c0 = std::max<int64_t>(0, mx0 - pl.x), c1 = std::min<int64_t>(pl.g->width, mx1 - pl.x);
+    for (int64_t r = r0; r < r1; ++r)
+      for (int64_t c = c0; c < c1; ++c) {
+        const uint8_t v = pl.g->coverage[static_cast<size_t>(r * pl.g->width + c)];
+        uint8_t& m = mask[static_cast<size_t>((pl.y + r - my0) * mw + (pl.x + c - mx0))];
         m = std::max(m, v);
       }
   }
 
-  const int64_t ox = int64_t{x} + minGX, oy = int64_t{y} + minGY;
+  // Row by row: the edge (the glyphs grown by one pixel in all eight
+  // directions, under pixels not fully covered), then the glyphs over it.
   const uint32_t rgb = static_cast<uint32_t>(colour) & 0xFFFFFFu;
   const uint32_t edgeRgb = static_cast<uint32_t>(edgeColour) & 0xFFFFFFu;
+  const int64_t sx0 = std::max<int64_t>(ox + mx0, 0), sx1 = std::min<int64_t>(ox + mx1, KIT_SCREEN_W);
+  if (sx1 <= sx0) return 0;
+  const int n = static_cast<int>(sx1 - sx0);
+  const int c0 = static_cast<int>(sx0 - ox - mx0);
+  std::vector<uint32_t> edgeRow(static_cast<size_t>(n)), glyphRow(static_cast<size_t>(n));
   uint32_t* frame = backBuffer();
   for (int r = 0; r < mh; ++r) {
-    const int64_t sy = oy + r;
+    const int64_t sy = oy + my0 + r;
     if (sy < 0 || sy >= KIT_SCREEN_H) continue;
-    for (int c = 0; c < mw; ++c) {
-      const int64_t sx = ox + c;
-      if (sx < 0 || sx >= KIT_SCREEN_W) continue;
-      uint32_t* d = frame + sy * KIT_SCREEN_W + sx;
-      const uint8_t v = mask[static_cast<size_t>(r) * static_cast<size_t>(mw) + static_cast<size_t>(c)];
+    const uint8_t* row = mask.data() + static_cast<size_t>(r) * static_cast<size_t>(mw);
+    bool anyEdge = false, anyGlyph = false;
+    for (int i = 0; i < n; ++i) {
+      const int c = c0 + i;
+      const uint8_t v = row[c];
+      uint8_t e = 0;
       if (edged && v < 255) {
-        // The edge is the glyphs grown by one pixel in all eight directions.
-        uint8_t e = 0;
-        for (int dr = -1; dr <= 1; ++dr)
-          for (int dc = -1; dc <= 1; ++dc) {
-            const int rr = r + dr, cc = c + dc;
-            if (rr < 0 || rr >= mh || cc < 0 || cc >= mw) continue;
-            e = std::max(e, mask[static_cast<size_t>(rr) * static_cast<size_t>(mw) + static_cast<size_t>(cc)]);
-          }
-        if (e) blendPixel(d, edgeRgb, e);
+        for (int dr = -1; dr <= 1; ++dr) {
+          if (r + dr < 0 || r + dr >= mh) continue;
+          const uint8_t* nr = row + static_cast<ptrdiff_t>(dr) * mw;
+          for (int dc = -1; dc <= 1; ++dc)
+            if (c + dc >= 0 && c + dc < mw) e = std::max(e, nr[c + dc]);
+        }
       }
-      if (v) blendPixel(d, rgb, v);
+      edgeRow[static_cast<size_t>(i)] = uint32_t{e} << 24 | edgeRgb;
+      glyphRow[static_cast<size_t>(i)] = uint32_t{v} << 24 | rgb;
+      anyEdge |= e != 0;
+      anyGlyph |= v != 0;
     }
+    uint32_t* d = frame + sy * KIT_SCREEN_W + sx0;
+    if (anyEdge) blendRow(d, edgeRow.data(), n);
+    if (anyGlyph) blendRow(d, glyphRow.data(), n);
   }
   return 0;
 }
