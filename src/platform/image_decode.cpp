@@ -124,6 +124,12 @@ void jpegErrorExit(j_common_ptr cinfo) {
 }
 void jpegMessage(j_common_ptr, int) {}
 
+// The most libjpeg may use for its own work beside the decoded picture: a
+// progressive picture of the largest accepted size keeps its coefficients,
+// two bytes for each pixel of each of up to four components, plus a few
+// megabytes of tables and row buffers. More (a damaged header) is refused.
+constexpr long kMaxJpegWorkBytes = 8L * kMaxImagePixels + (8L << 20);
+
 struct JpegJob {
   jpeg_decompress_struct cinfo;
   JpegError err;
@@ -151,6 +157,14 @@ bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
     jpeg_destroy_decompress(&jp->cinfo);
     return false;
   }
+  // The size is checked from the header, before the decoder sets anything
+  // up: a progressive file keeps every coefficient of the picture in memory,
+  // so a few hundred bytes claiming 30000x30000 would cost gigabytes.
+  if (!sizeAcceptable(jp->cinfo.image_width, jp->cinfo.image_height)) {
+    jpeg_destroy_decompress(&jp->cinfo);
+    return false;
+  }
+  jp->cinfo.mem->max_memory_to_use = kMaxJpegWorkBytes;
   jp->cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&jp->cinfo);
   const uint32_t w = jp->cinfo.output_width, h = jp->cinfo.output_height;

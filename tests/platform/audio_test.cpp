@@ -349,6 +349,64 @@ TEST_F(AudioTest, OggDecodesIntoMemory) {
   EXPECT_NEAR(static_cast<double>(last), 10000.0, 4.0);
 }
 
+TEST_F(AudioTest, ChainedOggLoadsOnlyWhenItsLinksAgree) {
+  auto tone = [](int f, int c) { return 0.2 + (f % 300) / 1000.0 + 0.05 * c; };
+  auto join = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  // Each link spans several pages (vorbisfile passes over a link whose sound
+  // fits on one page when it is not the last).
+  const std::vector<uint8_t> first = Ogg(2, kRate, 20000, tone, 1);
+  kit::PcmSound alone, chained;
+  ASSERT_TRUE(kit::decodeOgg(first.data(), first.size(), &alone));
+  // Links alike: one sound, the first link's frames first.
+  const std::vector<uint8_t> same = join(first, Ogg(2, kRate, 2000, tone, 2));
+  ASSERT_TRUE(kit::decodeOgg(same.data(), same.size(), &chained));
+  EXPECT_EQ(chained.rate, kRate);
+  ASSERT_EQ(chained.frames(), 22000u);
+  EXPECT_TRUE(std::equal(alone.samples.begin(), alone.samples.end(), chained.samples.begin()));
+  // Links that differ in channels or rate would be read with the first
+  // link's count and played at its rate: refused in both load modes.
+  const std::vector<uint8_t> monoAfter = join(first, Ogg(1, kRate, 2000, tone, 2));
+  const std::vector<uint8_t> rateAfter = join(first, Ogg(2, 22050, 2000, tone, 2));
+  const std::vector<uint8_t> stereoAfter = join(Ogg(1, kRate, 20000, tone, 1), Ogg(2, kRate, 3000, tone, 2));
+  for (const auto* bad : {&monoAfter, &rateAfter, &stereoAfter}) {
+    kit::PcmSound pcm;
+    EXPECT_FALSE(kit::decodeOgg(bad->data(), bad->size(), &pcm));
+    for (int mode : {KIT_SOUND_DECODE, KIT_SOUND_STREAM}) EXPECT_EQ(Load("chained.ogg", *bad, mode), -1) << mode;
+  }
+  for (int mode : {KIT_SOUND_DECODE, KIT_SOUND_STREAM}) EXPECT_GT(Load("same.ogg", same, mode), 0) << mode;
+}
+
+TEST_F(AudioTest, MemoryFollowsTheFileNotTheLengthItClaims) {
+  const std::vector<uint8_t> ogg = OffsetRampOgg(20000);
+  // A small file whose last page claims nine minutes decodes what it holds
+  // (its last packet untrimmed), with memory set aside in proportion to its
+  // size.
+  const std::vector<uint8_t> long9 = testsounds::WithClaimedLength(ogg, int64_t{kRate} * 540);
+  kit::PcmSound pcm;
+  ASSERT_TRUE(kit::decodeOgg(long9.data(), long9.size(), &pcm));
+  EXPECT_GE(pcm.frames(), 20000u);
+  EXPECT_LE(pcm.frames(), 20000u + 2048u);
+  EXPECT_LE(pcm.samples.capacity(), 2 * 8 * long9.size());
+  // One claiming more than ten minutes is refused.
+  const std::vector<uint8_t> long11 = testsounds::WithClaimedLength(ogg, int64_t{48000} * 660);
+  EXPECT_FALSE(kit::decodeOgg(long11.data(), long11.size(), &pcm));
+  for (int mode : {KIT_SOUND_DECODE, KIT_SOUND_STREAM}) EXPECT_EQ(Load("long.ogg", long11, mode), -1) << mode;
+  // Files far larger than any of the game's sounds or pictures are refused
+  // before they are read (a sparse file: nothing is written but its size).
+  const std::string big = dir.file("big.wav");
+  std::vector<uint8_t> head = Wav(2, 16, kRate, Ramp(64, 3));
+  ASSERT_TRUE(testsounds::WriteFile(big, head));
+  std::filesystem::resize_file(big, uintmax_t{17} << 20);
+  for (int mode : {KIT_SOUND_DECODE, KIT_SOUND_STREAM}) {
+    KitSetSoundLoadMode(mode);
+    EXPECT_EQ(KitLoadSound(big.c_str()), -1) << mode;
+  }
+  EXPECT_EQ(KitLoadImage(big.c_str()), -1);
+}
+
 class StreamTest : public AudioTest {
  protected:
   void SetUp() override {

@@ -136,6 +136,22 @@ TEST_F(DecodeTest, DamagedFilesGiveMinusOne) {
   std::vector<uint8_t> huge = png;
   huge[16] = 0x7F;  // width high byte
   EXPECT_EQ(load(huge), -1);
+  // A progressive JPEG whose header claims 30000x30000: refused from its
+  // header, before the decoder would set aside the whole picture's
+  // coefficients. The same file with its own size decodes.
+  std::vector<uint8_t> jpeg = testimg::makeJpeg(24, 16, 0x3060C0, true);
+  ASSERT_GT(load(jpeg), 0);
+  const uint8_t sof2[] = {0xFF, 0xC2};
+  const auto sof = std::search(jpeg.begin(), jpeg.end(), std::begin(sof2), std::end(sof2));
+  ASSERT_NE(sof, jpeg.end());
+  for (int at : {5, 7}) {  // height, then width, big-endian
+    sof[at] = 30000 >> 8;
+    sof[at + 1] = 30000 & 255;
+  }
+  EXPECT_EQ(load(jpeg), -1);
+  sof[5] = 0;
+  sof[6] = 16;  // 16 high but 30000 wide: still too many pixels for the side
+  EXPECT_EQ(load(jpeg), -1);
   // Not a picture at all, or empty.
   const std::vector<uint8_t> junk = {'B', 'M', 1, 2, 3, 4, 5};
   EXPECT_EQ(load(junk), -1);

@@ -147,7 +147,7 @@ inline std::vector<uint8_t> makeBmp24(int w, int h, const std::vector<uint32_t>&
   return v;
 }
 
-inline std::vector<uint8_t> makeJpeg(int w, int h, uint32_t rgb) {
+inline std::vector<uint8_t> makeJpeg(int w, int h, uint32_t rgb, bool progressive = false) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -161,6 +161,7 @@ inline std::vector<uint8_t> makeJpeg(int w, int h, uint32_t rgb) {
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 95, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   std::vector<uint8_t> line(static_cast<size_t>(w) * 3);
   for (int x = 0; x < w; ++x) {

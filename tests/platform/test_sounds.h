@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,8 +60,10 @@ inline std::vector<uint8_t> ConstantWav(int channels, int rate, int frames, int 
 }
 
 // An Ogg Vorbis image of `frames` frames; sample(frame, channel) gives -1..1.
+// Images with different serial numbers put one after another make a chained
+// file.
 template <class F>
-std::vector<uint8_t> Ogg(int channels, int rate, int frames, F sample) {
+std::vector<uint8_t> Ogg(int channels, int rate, int frames, F sample, int serial = 1234) {
   std::vector<uint8_t> out;
   vorbis_info vi;
   vorbis_info_init(&vi);
@@ -75,7 +78,7 @@ std::vector<uint8_t> Ogg(int channels, int rate, int frames, F sample) {
   vorbis_analysis_init(&vd, &vi);
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 1234);
+  ogg_stream_init(&os, serial);
   auto emit = [&](const ogg_page& pg) {
     out.insert(out.end(), pg.header, pg.header + pg.header_len);
     out.insert(out.end(), pg.body, pg.body + pg.body_len);
@@ -125,6 +128,22 @@ inline std::vector<uint8_t> RampOgg(int channels, int rate, int frames, int peri
   return Ogg(channels, rate, frames, [period](int f, int) {
     return -0.5 + static_cast<double>(f % period) / period;
   });
+}
+
+// The image with its last page's granule position (the length the file
+// claims, in frames) set to `granule`, the page's checksum made right again.
+inline std::vector<uint8_t> WithClaimedLength(std::vector<uint8_t> ogg, int64_t granule) {
+  size_t at = ogg.size() - 4;
+  while (at > 0 && std::memcmp(ogg.data() + at, "OggS", 4) != 0) --at;
+  for (int i = 0; i < 8; ++i) ogg[at + 6 + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i));
+  for (int i = 0; i < 4; ++i) ogg[at + 22 + static_cast<size_t>(i)] = 0;
+  uint32_t crc = 0;
+  for (size_t i = at; i < ogg.size(); ++i) {
+    crc ^= uint32_t{ogg[i]} << 24;
+    for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) ogg[at + 22 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+  return ogg;
 }
 
 inline bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {

@@ -1,8 +1,11 @@
 // Kit-font text: the edged style the game uses, and a missing font.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,6 +102,87 @@ TEST_F(TextTest, EdgedTextIsTwoColoursBelowAndRightOfItsCorner) {
   KitDrawText(0, 0, nullptr, 0xFFFFFF, 0);
   KitDrawText(0, 0, "\xFF\xFE\xE3\x81", 0xFFFFFF, 0);  // broken UTF-8 is skipped
   EXPECT_EQ(ink().count, 0);
+}
+
+// The system font with its line metrics (the horizontal header's ascender and
+// descender, the OS/2 table's typographic and Windows ones) set to the given
+// font units, the way a damaged or hostile font file would have them.
+std::vector<uint8_t> FontWithMetrics(const std::string& path, int ascender, int descender) {
+  std::vector<uint8_t> f;
+  if (FILE* in = std::fopen(path.c_str(), "rb")) {
+    uint8_t buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) f.insert(f.end(), buf, buf + n);
+    std::fclose(in);
+  }
+  auto be16 = [&f](size_t at) { return static_cast<size_t>(f[at] << 8 | f[at + 1]); };
+  auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+  auto put16 = [&f](size_t at, int v) {
+    f[at] = static_cast<uint8_t>(static_cast<unsigned>(v) >> 8);
+    f[at + 1] = static_cast<uint8_t>(v);
+  };
+  if (f.size() < 12) return {};
+  for (size_t t = 0, n = be16(4); t < n && 12 + 16 * t + 16 <= f.size(); ++t) {
+    const size_t rec = 12 + 16 * t, at = be32(rec + 8);
+    if (std::memcmp(&f[rec], "hhea", 4) == 0 && at + 8 <= f.size()) {
+      put16(at + 4, ascender);
+      put16(at + 6, descender);
+    }
+    if (std::memcmp(&f[rec], "OS/2", 4) == 0 && at + 78 <= f.size()) {
+      put16(at + 68, ascender);
+      put16(at + 70, descender);
+      put16(at + 74, std::max(0, ascender));
+      put16(at + 76, std::max(0, -descender));
+    }
+  }
+  return f;
+}
+
+TEST_F(TextTest, AFontWithAbsurdLineMetricsGivesWayToTheNextOne) {
+  const std::string good = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  const std::vector<std::string> alone = {good};
+  kit::overrideFontFiles(&alone);
+  KitDrawText(4, 464, "NOW LOADING 読み込み中", KitMakeColour(255, 255, 255), 0);
+  const std::vector<uint32_t> expected(kit::backBuffer(), kit::backBuffer() + 640 * 480);
+  ASSERT_GT(ink().count, 100);
+
+  const struct {
+    const char* what;
+    int ascender, descender;
+  } hostile[] = {
+      {"descender above the ascender", 100, 900},
+      {"no line at all", 700, 700},
+      {"a line of sixteen ems", 32767, -32768},
+      {"a line of a hundredth of an em", 10, -10},
+  };
+  char dir[] = "/tmp/velmora_font_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  for (const auto& h : hostile) {
+    SCOPED_TRACE(h.what);
+    const std::string bad = std::string(dir) + "/bad.ttf";
+    const std::vector<uint8_t> bytes = FontWithMetrics(good, h.ascender, h.descender);
+    ASSERT_GT(bytes.size(), 1000u);
+    FILE* out = std::fopen(bad.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+    std::fclose(out);
+    // Tried first, it is passed over for the next font: the same picture.
+    const std::vector<std::string> both = {bad, good};
+    kit::overrideFontFiles(&both);
+    std::fill(kit::backBuffer(), kit::backBuffer() + 640 * 480, kBackground);
+    KitDrawText(4, 464, "NOW LOADING 読み込み中", KitMakeColour(255, 255, 255), 0);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), kit::backBuffer()));
+    // Alone, it is no font at all: nothing is drawn, and that is said.
+    const std::vector<std::string> only = {bad};
+    kit::overrideFontFiles(&only);
+    std::fill(kit::backBuffer(), kit::backBuffer() + 640 * 480, kBackground);
+    testing::internal::CaptureStderr();
+    KitDrawText(4, 464, "NOW LOADING", 0xFFFFFF, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ink().count, 0);
+    EXPECT_NE(err.find("bad.ttf"), std::string::npos) << err;
+    std::remove(bad.c_str());
+  }
+  rmdir(dir);
 }
 
 TEST_F(TextTest, MissingFontDrawsNothingAndSaysSoOnce) {
