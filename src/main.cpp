@@ -1,4 +1,26 @@
+#include <cstdio>
+#include <cstring>
+
 #include "platform/sdl_host.h"
 #include "shell/startup.h"
 
-int main(int argc, char** argv) { return kit::RunWithSdlHost(argc, argv, &WinMain); }
+namespace {
+
+const char kUsage[] =
+    "usage: tolbrisk [--help]\n"
+    "Starts the game. Settings and progress are kept in vkconfig.cfg beside the game's dat/ folder.\n"
+    "SDL_VIDEODRIVER picks a video driver; one that shows nothing is used only when named there.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "tolbrisk: unknown argument '%s'\n%s", argv[i], kUsage);
+    return 2;
+  }
+  return kit::RunWithSdlHost(argc, argv, &WinMain);
+}

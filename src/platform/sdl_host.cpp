@@ -2,6 +2,7 @@
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,30 @@ std::atomic<bool> signalled{false};
 void OnSignal(int) { signalled = true; }
 
 constexpr uint64_t kTickMicros = 1'000'000 / 60;  // 16666: one 60 Hz refresh, rounded down
+
+// Sends stderr to /dev/null while it lives: the system layers under SDL
+// report every step of a failed probe there, and the game reports the
+// failure once, in its own words.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    null_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    on_ = saved_ >= 0 && null_ >= 0 && dup2(null_, 2) >= 0;
+  }
+  ~QuietStderr() {
+    if (on_) dup2(saved_, 2);
+    if (saved_ >= 0) ::close(saved_);
+    if (null_ >= 0) ::close(null_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1, null_ = -1;
+  bool on_ = false;
+};
 
 class SdlHost : public Host {
  public:
@@ -164,6 +189,21 @@ class SdlHost : public Host {
 
   bool openAudio(int* sampleRate, AudioCallback callback, void* user) override {
     closeAudio();
+    // The sound systems SDL tries report every layer of a failure on stderr
+    // (eight lines and more where there is no sound card): they are silenced
+    // while the device is looked for, and the game says it once.
+    bool ok = false;
+    std::string why;
+    {
+      QuietStderr quiet;
+      ok = startAudio(sampleRate, callback, user);
+      if (!ok) why = SDL_GetError();
+    }
+    if (!ok) std::fprintf(stderr, "tolbrisk: no sound device could be opened (%s); the game runs silent\n", why.c_str());
+    return ok;
+  }
+
+  bool startAudio(int* sampleRate, AudioCallback callback, void* user) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audioUp_ = true;
     callback_ = callback;
@@ -305,6 +345,12 @@ class SdlHost : public Host {
   void* user_ = nullptr;
 };
 
+// Video drivers that open without showing anything anywhere.
+bool ShowsNothing(const char* driver) {
+  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st{};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -337,6 +383,27 @@ int RunWithSdlHost(int argc, char** argv, int (*entry)()) {
   sigaction(SIGTERM, &sa, nullptr);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+
+  // A driver that shows nothing (SDL falls back to one when no display can
+  // be reached) is used only when asked for by name: otherwise the game
+  // would ask its first-run question where nobody sees it, write the answer
+  // and run invisibly.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool chosen = asked && *asked;
+  bool videoUp = false;
+  {
+    QuietStderr quiet;
+    videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  if (!videoUp || (!chosen && ShowsNothing(SDL_GetCurrentVideoDriver()))) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::fprintf(stderr,
+                 "tolbrisk: no display could be opened (%s); set DISPLAY, or SDL_VIDEODRIVER to run on a video "
+                 "driver of your choice\n",
+                 driver ? driver : SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
 
   bool relaunch = false;
   int result = 0;

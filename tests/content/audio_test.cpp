@@ -2,6 +2,8 @@
 // game's own decoders, has the shape and length its use needs, sits at its
 // level, starts and ends without a click, and music loops without a seam.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -203,6 +205,9 @@ TEST_P(AudioFile, LoadsAndSitsAtItsLevel) {
     EXPECT_LE(static_cast<double>(first) / 44100.0, 0.012) << e.file << " starts late";
   }
 }
+
+// Named by its file in listings and failures.
+void PrintTo(const Expect& e, std::ostream* os) { *os << e.file; }
 
 INSTANTIATE_TEST_SUITE_P(Content, AudioFile, ::testing::ValuesIn(kFiles), [](const auto& info) {
   std::string name = info.param.file;

@@ -6,6 +6,8 @@
 // as it runs low.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 
@@ -113,6 +115,8 @@ TEST_P(BossMapTest, TheBossLeavesItsGoalAndTakingItClearsTheMap) {
   EXPECT_EQ(end, headless::PlayEnd::Cleared) << "map " << m.map;
   EXPECT_EQ(PlayerGet(OC_RESULT), RESULT_CLEARED);
 }
+
+void PrintTo(const BossMap& m, std::ostream* os) { *os << "map " << m.map; }
 
 INSTANTIATE_TEST_SUITE_P(ShippedArenas, BossMapTest, ::testing::ValuesIn(kBossMaps),
                          [](const ::testing::TestParamInfo<BossMap>& i) {

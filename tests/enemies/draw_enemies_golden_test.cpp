@@ -8,6 +8,8 @@
 // and then looked at before it is committed.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
@@ -344,6 +346,8 @@ TEST_P(EnemyGolden, MatchesThePicture) {
   KitPresent();
   EXPECT_TRUE(golden::Matches(host->lastFrame(), golden::Path("enemies", std::string("enemies_") + scene.name)));
 }
+
+void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EnemyGolden,
                          ::testing::Values(Scene{"traps", Traps}, Scene{"heavy", Heavy}, Scene{"turrets", Turrets},

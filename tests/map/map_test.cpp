@@ -2,9 +2,12 @@
 // spawning of a map's objects.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "actors/effects.h"
@@ -113,6 +116,8 @@ struct RefusedLoad {
   int32_t width, height;
 };
 
+void PrintTo(const RefusedLoad& c, std::ostream* os) { *os << c.what; }
+
 class MapLoadRefusal : public MapFolderTest, public ::testing::WithParamInterface<RefusedLoad> {};
 
 TEST_P(MapLoadRefusal, LeavesEveryCopyAsItWas) {
@@ -147,7 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedLoad{"8177 cells", 1, true, 1, 8177},
                       RefusedLoad{"product wraps to 0", 1, true, 65536, 65536},
                       RefusedLoad{"product wraps to 2", 1, true, 3, 0x55555556},
-                      RefusedLoad{"file shorter than the size fields", 1, true, 0, 0}));
+                      RefusedLoad{"file shorter than the size fields", 1, true, 0, 0}),
+    [](const ::testing::TestParamInfo<RefusedLoad>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
 
 TEST_F(MapFileTest, SaveRefusesBadIndicesAndSizes) {
   MakeMap(4, 4);

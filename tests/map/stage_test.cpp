@@ -4,6 +4,8 @@
 // theme.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -359,6 +361,8 @@ TEST_P(StageGolden, MatchesThePicture) {
   }
   EXPECT_EQ(differing, 0) << c.name << ": first at (" << first % 640 << ", " << first / 640 << ")";
 }
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Themes, StageGolden,

@@ -1,0 +1,62 @@
+#!/bin/sh
+# The real game started as a user starts it, on a machine that may have no
+# display and no sound card: cases selected by name, each in a fresh folder
+# that sees the game's data.
+#   main_test.sh CASE GAME GAME_DIR
+set -u
+case_name=$1
+game=$2
+game_dir=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/out.txt "$work"/err.txt; do [ -f "$f" ] && cat "$f"; done
+  exit 1
+}
+mkdir -p "$work/run"
+ln -s "$game_dir/dat" "$work/run/dat"
+ln -s "$game_dir/se" "$work/run/se"
+cd "$work/run" || fail "cd"
+
+case "$case_name" in
+  NoDisplayStopsBeforeAsking)
+    # No display and no driver asked for: said on stderr, a failure exit,
+    # no question asked and no settings written.
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$game" >"$work/out.txt" 2>"$work/err.txt"
+    r=$?
+    [ $r -ne 0 ] && [ $r -ne 124 ] || fail "exit $r"
+    grep -q 'no display' "$work/err.txt" || fail "no message"
+    [ "$(wc -l <"$work/err.txt")" -le 2 ] || fail "more than the message"
+    [ ! -e vkconfig.cfg ] || fail "settings written"
+    ;;
+  AskedForDriverRuns)
+    # A driver that shows nothing, asked for by name: the game runs (its
+    # first-run question goes to the terminal) until it is told to stop.
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+      timeout -s TERM 4 "$game" >"$work/out.txt" 2>"$work/err.txt"
+    grep -q 'no display' "$work/err.txt" && fail "refused a driver asked for"
+    [ -s "$work/err.txt" ] || fail "no question on the terminal"
+    ;;
+  HelpAndUnknownArguments)
+    "$game" --help >"$work/out.txt" 2>"$work/err.txt" || fail "--help exit"
+    grep -q '^usage: tolbrisk' "$work/out.txt" || fail "no usage on --help"
+    "$game" --no-such-option >"$work/out.txt" 2>"$work/err.txt"
+    [ $? -eq 2 ] || fail "unknown option accepted"
+    grep -q '^usage: tolbrisk' "$work/err.txt" || fail "no usage for an unknown option"
+    [ ! -e vkconfig.cfg ] || fail "settings written"
+    ;;
+  QuietWithoutSound)
+    # No sound device: one line says the game runs silent, nothing else
+    # from the sound system.
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=velmora_no_such_card \
+      timeout -s TERM 4 "$game" >"$work/out.txt" 2>"$work/err.txt"
+    grep -q '^ALSA lib\|XDG_RUNTIME_DIR' "$work/err.txt" && fail "sound system chatter"
+    [ "$(grep -c 'silent' "$work/err.txt")" -eq 1 ] || fail "no single line about sound"
+    ;;
+  *)
+    fail "unknown case $case_name"
+    ;;
+esac
+exit 0
