@@ -2,6 +2,8 @@
 // input through the headless host.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flow/flow.h"
 #include "flow/flow_support.h"
 #include "shell/startup.h"
@@ -119,6 +121,25 @@ TEST_F(ScreensTest, PauseQuitAndRetryAskAreYouSure) {
       EXPECT_EQ(Frames(), 9);
     }
   }
+}
+
+TEST_F(ScreensTest, PauseConfigOpensTheInGameConfigurationAndComesBackOnConfig) {
+  // Down twice: CONFIG; its release (7) opens the configuration in its
+  // in-game form, where down from EXIT skips the first five items and lands
+  // on PLAY VOICE (8); right turns voices off (10); up goes back to EXIT (12)
+  // and its release (15) leaves. The pause menu is still on CONFIG: up twice
+  // reaches CONTINUE GAME, whose release (22) ends it.
+  const int32_t lives = saveRecord[SLOT_LIVES_CHOICE];
+  const int32_t screenMode = saveRecord[SLOT_SCREEN_MODE];
+  Start({{2, kDown}, {3, 0}, {4, kDown}, {5, 0}, {6, kJump}, {7, 0},
+         {8, kDown}, {9, 0}, {10, kRight}, {11, 0}, {12, kUp}, {13, 0}, {14, kJump}, {15, 0},
+         {17, kUp}, {18, 0}, {19, kUp}, {20, 0}, {21, kJump}, {22, 0}});
+  EXPECT_EQ(MenuPause(), PAUSE_CONTINUE);
+  EXPECT_EQ(Frames(), 22);
+  EXPECT_EQ(saveRecord[SLOT_VOICE_OFF], 1) << "PLAY VOICE was reached and changed";
+  EXPECT_EQ(saveRecord[SLOT_LIVES_CHOICE], lives) << "the in-game form skips PLAYER REST";
+  EXPECT_EQ(saveRecord[SLOT_SCREEN_MODE], screenMode);
+  EXPECT_TRUE(std::filesystem::exists("vkconfig.cfg")) << "the configuration saves on leaving";
 }
 
 TEST_F(ScreensTest, PausePicture) {

@@ -281,6 +281,25 @@ case "$case_name" in
       [ $? -eq 2 ] || fail "accepted: $bad"
     done
     ;;
+  TitleSequenceQuits)
+    # The title driven by keys: TIME ATTACK opens the map select, cancel
+    # comes back to the same title picture, QUIT GAME ends the program with 0.
+    with_data
+    cd "$work" || fail "cd"
+    printf '%s\n' '900 0x01 # down: TIME ATTACK' '905 0' '910 0x10' '915 0' '1100 0x20 # cancel' '1105 0' \
+      '1300 0x08 # up: QUIT GAME' '1305 0' '1310 0x10' '1315 0' >title.txt
+    "$runner" --dir "$work/run" --input title.txt --dump 880:title.png --dump 950:select.png \
+      --dump 1200:back.png --frames 3000 >"$work/out.txt"
+    r=$?
+    [ $r -eq 0 ] || fail "exit $r"
+    grep -q '^result: 0$' "$work/out.txt" || fail "result line"
+    cmp -s title.png back.png || fail "the title did not come back"
+    cmp -s title.png select.png && fail "TIME ATTACK did not open the select"
+    # Without the QUIT GAME press the game is still running.
+    head -n 8 title.txt >stay.txt
+    "$runner" --dir "$work/run" --input stay.txt --frames 1500 >"$work/out.txt"
+    grep -q '^stopped$' "$work/out.txt" || fail "the game ended without QUIT GAME"
+    ;;
   *)
     echo "unknown case $case_name"
     exit 2
