@@ -196,6 +196,51 @@ void boulder(Canvas& c, const Ctx&) {
 
 }  // namespace
 
+// The guard's runners: spectral hounds, pale blue light with a wisp of a
+// tail and glowing eyes, galloping left (feet on row 61). Frames 0..2 are
+// stretched, legs under the body, and gathered.
+void spectralHound(Canvas& c, int frame) {
+  const float bob = frame == 1 ? -1.5f : 0;
+  const Col deep = rgb(40, 70, 170);
+  const Col pale = rgb(200, 240, 255);
+  // The tail streams back into wisps that flicker from frame to frame.
+  const float wave = std::sin(frame * kTau / 3);
+  Path tail;
+  tail.add({Pt{46, 34 + bob}, Pt{56, 26 + 3 * wave}, Pt{63, 18 + 2 * wave}, Pt{58, 29 + 2 * wave},
+            Pt{63, 33 - 2 * wave}, Pt{54, 38}, Pt{48, 42 + bob}});
+  c.fill(tail, linear(46, 36, rgb(110, 170, 240), 63, 24, rgb(170, 220, 255)));
+  // Legs: shoulder (24, 42) and hip (44, 42) to the paws on the floor.
+  struct Legs {
+    Pt frontA, frontB, backA, backB;
+  };
+  static const Legs legs[3] = {
+      {{8, 56}, {13, 60}, {56, 58}, {60, 55}},  // stretched
+      {{20, 60}, {27, 60}, {40, 60}, {47, 60}},  // under the body
+      {{30, 59}, {34, 57}, {32, 58}, {37, 60}},  // gathered
+  };
+  const Legs& l = legs[frame];
+  const Col far = rgb(70, 110, 200);
+  c.fill(capsule(26, 42 + bob, l.frontB.x, l.frontB.y, 3.2f, 2.2f), far);
+  c.fill(capsule(44, 42 + bob, l.backB.x, l.backB.y, 3.6f, 2.2f), far);
+  // Body, neck and head in one pale glow.
+  const Paint glow = radial(26, 30, 40, pale, deep);
+  Path body;
+  body.add(ellipsePts(34, 38 + bob, 16, 8.5f, -0.08f));
+  body.addPath(capsule(24, 38 + bob, 16, 27 + bob, 7, 5.5f));
+  body.add(ellipsePts(13, 25 + bob, 8, 6.5f, 0.15f));
+  body.add({Pt{8, 22 + bob}, Pt{0, 28 + bob}, Pt{3, 31 + bob}, Pt{12, 30 + bob}});  // snout
+  body.add({Pt{14, 20 + bob}, Pt{20, 9 + bob}, Pt{21, 21 + bob}});                 // ear
+  c.fill(body, glow);
+  c.fill(capsule(24, 42 + bob, l.frontA.x, l.frontA.y, 3.6f, 2.4f), glow);
+  c.fill(capsule(44, 42 + bob, l.backA.x, l.backA.y, 4, 2.4f), glow);
+  // Ribs of darker light along the flank.
+  for (float x : {30.0f, 35.0f, 40.0f}) c.fill(capsule(x, 33 + bob, x - 2, 43 + bob, 0.9f, 0.7f), rgb(90, 140, 220));
+  // Eyes and the open jaw.
+  c.fill(Path().add(ellipsePts(10, 24 + bob, 2.4f, 1.6f, 0.2f)), rgb(255, 255, 200));
+  c.fill(Path().add({Pt{2, 30 + bob}, Pt{10, 29 + bob}, Pt{5, 32 + bob}}), rgb(20, 30, 80));
+  c.finish(kOutline());
+}
+
 void registerEnemies(Registry& r) {
   r.sprites[768] = crusher;
   r.sprites[777] = [](Canvas& c, const Ctx&) { mount(c, 2, false); };
@@ -225,15 +270,7 @@ void registerEnemies(Registry& r) {
   r.sprites[795] = [](Canvas& c, const Ctx&) { caster(c, true); };
   r.sprites[796] = boulder;
   r.sprites[1037] = [](Canvas& c, const Ctx& ctx) { posed(c, ctx, "rivalintro", 1037, rivalStyle(), 0.85f); };
-  for (int id : {1070, 1071, 1072})
-    r.sprites[id] = [id](Canvas& c, const Ctx& ctx) {
-      FigureStyle s = rivalStyle();
-      s.body = rgb(120, 150, 220);
-      s.bodyLight = rgb(200, 230, 255);
-      s.shield = false;
-      s.cape = false;
-      posed(c, ctx, "runner", id, s, 0.75f);
-    };
+  for (int f = 0; f < 3; ++f) r.sprites[1070 + f] = [f](Canvas& c, const Ctx&) { spectralHound(c, f); };
   for (int id : {1073, 1074, 1075, 1076, 1077, 1078, 1079, 1080})
     r.sprites[id] = [id](Canvas& c, const Ctx& ctx) { posed(c, ctx, "gunner", id, gunnerStyle()); };
   // Firing: the muzzle flash bursts at the picture's left edge.
