@@ -1,0 +1,91 @@
+// Every map proven clearable: the replay the build recorded from the map's
+// route script (content/routes/chNN.route) is watched the way the time-attack
+// select watches a stored replay, and must end "cleared" after exactly its
+// recorded frames, within the map's par time. One case per map, so that
+// CTest runs them side by side.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "flow/par_times.h"
+#include "map/map.h"
+#include "route_run.h"
+#include "route_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Name(int map) {
+  char name[16];
+  std::snprintf(name, sizeof name, "ch%02d", map + MAP_FILE_FIRST);
+  return name;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool MapExists(int map) {
+  const int m = map % 20;
+  return map >= 0 && map < 60 && (m <= 16 || (m == 17 && map != 17));
+}
+
+class RouteTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RouteTest, ClearsWithinPar) {
+  const int map = GetParam();
+  const fs::path script = fs::path(VELMORA_SOURCE_DIR) / "content" / "routes" / (Name(map) + ".route");
+  if (!fs::exists(script)) GTEST_SKIP() << "map " << map << " has no route yet (" << script.string() << ")";
+
+  route::Script s;
+  std::string error;
+  ASSERT_TRUE(route::ParseFile(script.string(), &s, &error)) << error;
+  EXPECT_EQ(s.map, map) << script.string() << " names another map";
+
+  // The build records every route and writes down why one did not clear.
+  const fs::path result = fs::path(VELMORA_ROUTES_DIR) / (Name(map) + ".result");
+  const fs::path replay = fs::path(VELMORA_ROUTES_DIR) / (Name(map) + ".rpy");
+  ASSERT_TRUE(fs::exists(result)) << "the build did not record " << script.string();
+  ASSERT_EQ(ReadText(result), "cleared\n") << "recording " << script.string() << ": " << ReadText(result);
+  const int recorded = route::RecordedFrames(replay.string());
+  ASSERT_GT(recorded, 0) << replay.string();
+
+  route::Game g(VELMORA_GAME_DIR);
+  ASSERT_TRUE(g.ok()) << g.error();
+  const route::Outcome o = route::PlayReplay(g, replay.string(), map);
+  EXPECT_EQ(o.end, headless::PlayEnd::Cleared) << "the replay ends with her at " << route::Describe(o.last);
+  EXPECT_EQ(o.frames, recorded);
+  EXPECT_LE(o.lapMs, ParSeconds(map) * 1000) << "par " << ParSeconds(map) << " s";
+}
+
+std::vector<int> AllMaps() {
+  std::vector<int> maps;
+  for (int m = 0; m < 60; ++m)
+    if (MapExists(m)) maps.push_back(m);
+  return maps;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, RouteTest, ::testing::ValuesIn(AllMaps()),
+                         [](const ::testing::TestParamInfo<int>& info) { return Name(info.param); });
+
+// A route under a name the game never loads would never be played.
+TEST(RouteFiles, EachBelongsToAMapTheGameLoads) {
+  for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_SOURCE_DIR) / "content" / "routes")) {
+    const std::string file = entry.path().filename().string();
+    if (entry.path().extension() != ".route") continue;
+    int number = -1;
+    const bool named = std::sscanf(file.c_str(), "ch%d.route", &number) == 1;
+    EXPECT_TRUE(named && MapExists(number - MAP_FILE_FIRST) && file == Name(number - MAP_FILE_FIRST) + ".route")
+        << file;
+  }
+}
+
+}  // namespace
