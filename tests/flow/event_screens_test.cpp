@@ -291,6 +291,26 @@ TEST_F(EventScreenTest, TimeAttackQuestionClosedSavesNoReplay) {
   EXPECT_EQ(SaveGet(SLOT_TIME_ATTACK_BEST_MS + 3), 5000) << "the record was stored at p = 2";
 }
 
+TEST_F(EventScreenTest, TimeAttackAsksAfterAClearThatIsNoRecord) {
+  // A lap of 5000 ms against a stored 4000: no record, yet the question
+  // comes. A release before p = 60 (frame 31) does not end the screen; the
+  // one at p = 60 (61) does; YES (62, released at 65) saves the replay.
+  MakePlayer(MODE_TIME_ATTACK, 3, DIFF_ETUDE);
+  Column(OC_AGE) = 300;
+  SaveSet(SLOT_TIME_ATTACK_BEST_MS + 3, 4000);
+  ReplayReset(3);
+  for (int i = 0; i < 300; ++i) ReplayRecordFrame();
+  Start({{30, kJump}, {31, 0}, {60, kJump}, {61, 0}, {62, kUp}, {63, 0}, {64, kJump}, {65, 0}});
+  EXPECT_EQ(SceneEventScreen(EVENT_TIME_ATTACK_RESULT), RESULT_CLEARED);
+  EXPECT_EQ(Frames(), 65);
+  EXPECT_EQ(SaveGet(SLOT_TIME_ATTACK_BEST_MS + 3), 4000);
+  std::ifstream in("replay/tolrpy03.rpy", std::ios::binary);
+  int32_t head[2] = {};
+  ASSERT_TRUE(in.read(reinterpret_cast<char*>(head), sizeof head));
+  EXPECT_EQ(head[0], 3);
+  EXPECT_EQ(head[1], 5000);
+}
+
 TEST_F(EventScreenTest, NewRecordBlinks12FramesOnAnd4Off) {
   MakeFlowSprites();
   MakePlayer(MODE_TIME_ATTACK, 3, DIFF_ETUDE);

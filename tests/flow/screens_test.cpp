@@ -24,6 +24,12 @@ TEST_F(ScreensTest, LogoRuns64FramesEachPresentedTwice) {
   EXPECT_EQ(host->presents() - presentsBefore, 128);
 }
 
+TEST_F(ScreensTest, LogoReturnsMinusOneInTheFrameTheWindowCloses) {
+  Start({}, 10);
+  EXPECT_EQ(SceneLogo(), -1);
+  EXPECT_EQ(Frames(), 9);
+}
+
 TEST_F(ScreensTest, LogoPictureFadesInClearsAndFadesOut) {
   MakeFlowSprites();
   for (int f : {1, 32, 64}) KeepPictureAt(f);
