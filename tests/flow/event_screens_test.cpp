@@ -9,6 +9,7 @@
 #include "flow/flow_support.h"
 #include "map/test_maps.h"
 #include "shell/replay.h"
+#include "support/sound_requests.h"
 
 using namespace flowtest;
 
@@ -95,8 +96,10 @@ TEST_F(EventScreenTest, LastPageStopsTheMusicAtFrame90) {
     Restart();
     MakePlayer(MODE_STORY, 16, DIFF_ETUDE);
     MusicPlay(6);
+    SoundRecordReset();
     Start({}, closeAt);
     EXPECT_EQ(SceneEventScreen(16), -1);
+    EXPECT_EQ(sounds::EffectCount(25), closeAt == 91 ? 1 : 0) << "the blow comes with the stop";
     EXPECT_EQ(Column(OC_RESULT), RESULT_RUNNING) << "a closed screen stores nothing";
     // Frame 91 is p = 90.
     EXPECT_EQ(MusicState.current, closeAt == 91 ? -1 : 6);
