@@ -11,8 +11,10 @@ namespace kit {
 
 namespace {
 
-// The largest file streamed: music tracks are a few megabytes at most.
-constexpr int64_t kMaxStreamFileBytes = int64_t{64} << 20;
+// The largest file streamed. The game's music tracks are under 1.5 MB each
+// (three minutes at the encoder's quality); 16 MB is ten times the longest
+// track at a far higher quality, and the same bound as a sound read whole.
+constexpr int64_t kMaxStreamFileBytes = int64_t{16} << 20;
 // The longest sound accepted, streamed or decoded into memory: ten minutes of
 // 48 kHz (the game's longest track is about three). A header that claims
 // more is damaged.

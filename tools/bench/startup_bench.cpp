@@ -2,8 +2,11 @@
 // that sees the game's data, run until the title's first message pump (where
 // a window closed at frame 0 is noticed) and the shut-down after it. Every
 // sheet, sound and music track is loaded and the loading screen presents all
-// its frames; the counter "presents" shows they are all still there, and
-// "cpu_ms" gives the processor time of one start-up.
+// its frames; the counter "presents" shows they are all still there,
+// "cpu_ms" gives the processor time of one start-up, and "frame_copies" the
+// same in copies of a whole 640x480 frame timed in this process between
+// start-ups (processor time against processor time, so that a busy machine
+// skews the ratio less than the milliseconds).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -14,8 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -50,6 +55,25 @@ std::string RunOnce(const std::string& dir, double* cpuSeconds) {
   return text;
 }
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The processor time of one copy of a whole frame, from `copies` of them.
+double FrameCopySeconds(int copies) {
+  static std::vector<uint32_t> from(640 * 480, 0x123456u), to(640 * 480);
+  const double t0 = ThreadCpuSeconds();
+  for (int i = 0; i < copies; ++i) {
+    from[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  return (ThreadCpuSeconds() - t0) / copies;
+}
+
 void BM_HeadlessStartUp(benchmark::State& state) {
   std::string dir = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
   if (!mkdtemp(dir.data())) {
@@ -61,8 +85,11 @@ void BM_HeadlessStartUp(benchmark::State& state) {
   std::filesystem::create_directory_symlink(game + "/se", dir + "/se");
   std::filesystem::create_directory(dir + "/replay");
   int presents = 0;
-  double cpu = 0;
+  double cpu = 0, copy = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    copy += FrameCopySeconds(200);
+    state.ResumeTiming();
     const std::string out = RunOnce(dir, &cpu);
     const char* p = std::strstr(out.c_str(), "presents ");
     if (!p) {
@@ -75,6 +102,7 @@ void BM_HeadlessStartUp(benchmark::State& state) {
   // The processor time of one start-up, in milliseconds: on a busy machine
   // the wall-clock time also counts the waits for a processor.
   if (state.iterations() > 0) state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
+  if (copy > 0) state.counters["frame_copies"] = cpu / copy;
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
