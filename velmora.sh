@@ -55,7 +55,8 @@ fuzz() {
   cmake --build build-fuzz -j "$JOBS" --target "${targets[@]/#/fuzz_}"
   local game=$BUILD_DIR/game failed=0
   for t in "${targets[@]}"; do
-    local corpus=build-fuzz/corpus/$t findings=build-fuzz/findings/$t
+    # Absolute: each target works in a scratch folder of its own.
+    local corpus=$PWD/build-fuzz/corpus/$t findings=$PWD/build-fuzz/findings/$t
     mkdir -p "$corpus" "$findings"
     cp tools/fuzz/seeds/"$t"/* "$corpus"/ 2>/dev/null || true
     case $t in

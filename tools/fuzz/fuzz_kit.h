@@ -10,7 +10,9 @@
 namespace fuzzkit {
 
 // Opens the kit on a headless host and makes a fresh scratch folder the
-// working directory (with dat/ and replay/ in it); once per process.
+// working directory (with dat/ and replay/ in it); once per process. The
+// game's loaders take names relative to the working directory, so the
+// corpus and artifact paths given to a target must be absolute.
 void Start();
 // Writes the bytes to `name` (relative to the scratch folder); false when
 // the file cannot be written.
