@@ -11,11 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzkit::Start();
   if (!fuzzkit::WriteFile("replay/tolrpy00.rpy", data, size)) return 0;
   if (!fuzzkit::WriteFile("dat/toldemo0.rpy", data, size)) return 0;
-  volatile int32_t sink = ReplayLoad(0);
-  sink = sink + DemoLoad(0);
+  volatile uint32_t sink = static_cast<uint32_t>(ReplayLoad(0));
+  sink = sink ^ static_cast<uint32_t>(DemoLoad(0));
   for (int i = 0; i < 200; ++i) {
     ReplayAdvance();
-    sink = sink + ReplayCurrent();
+    sink = sink ^ static_cast<uint32_t>(ReplayCurrent());
   }
   return 0;
 }
