@@ -20,11 +20,11 @@ constexpr int kDefaultLoopMaxFrames = 7200;
 enum Var {
   V_X, V_Y, V_VX, V_VY, V_T, V_FRAME, V_CAMERA_X, V_CAMERA_Y, V_LIFE, V_TIME, V_GEMS, V_STATE,
   V_FACING, V_BOSS_X, V_BOSS_Y, V_BOSS_HP, V_BOSSES, V_GOAL_X, V_GOAL_Y, V_ENEMY_X, V_ENEMY_Y, V_ENEMY_DX,
-  V_AHEAD_X, V_AHEAD_Y, V_AHEAD_DX, V_COUNT
+  V_AHEAD_X, V_AHEAD_Y, V_AHEAD_DX, V_FOE_X, V_FOE_Y, V_FOE_DX, V_COUNT
 };
 const char* const kVarNames[V_COUNT] = {"x",      "y",      "vx",     "vy",      "t",      "frame",  "camera-x",
                                         "camera-y", "life", "time",   "gems",    "state",  "facing", "boss-x",
-                                        "boss-y", "boss-hp", "bosses", "goal-x", "goal-y", "enemy-x", "enemy-y", "enemy-dx", "ahead-x", "ahead-y", "ahead-dx"};
+                                        "boss-y", "boss-hp", "bosses", "goal-x", "goal-y", "enemy-x", "enemy-y", "enemy-dx", "ahead-x", "ahead-y", "ahead-dx", "foe-x", "foe-y", "foe-dx"};
 
 enum Test { T_ON_GROUND, T_IN_AIR, T_RISING, T_FALLING, T_CHAIN_OUT, T_GOAL, T_CLEARED, T_HURT, T_COUNT };
 const char* const kTestNames[T_COUNT] = {"on-ground", "in-air", "rising", "falling",
@@ -265,7 +265,7 @@ Probe Probe::Sample(int frame) {
   p.weaponOut = PlayerGet(OC_WEAPON_OUT);
   p.cameraX = MapGetField(MF_CAMERA_X);
   p.cameraY = MapGetField(MF_CAMERA_Y);
-  int nearest = 1 << 30, nearestAhead = 1 << 30;
+  int nearest = 1 << 30, nearestAhead = 1 << 30, nearestFoe = 1 << 30;
   for (int slot = OBJ_FIRST_SLOT; slot <= OBJ_LAST_SLOT; ++slot) {
     const int kind = ObjectTable[OC_KIND][slot];
     if ((kind & OBJ_ENEMY) == 0) continue;
@@ -278,8 +278,15 @@ Probe Probe::Sample(int frame) {
         p.enemyX = ObjectTable[OC_X][slot];
         p.enemyY = ObjectTable[OC_Y][slot];
       }
-      const bool ahead = (ObjectTable[OC_X][slot] - p.x) * (p.facing < 0 ? -1 : 1) >= 0 &&
-                         ObjectTable[OC_HP][slot] < HP_UNHURT && std::abs(ObjectTable[OC_Y][slot] - p.y) <= 160;
+      const bool foe =
+          ObjectTable[OC_HP][slot] < HP_UNHURT && std::abs(ObjectTable[OC_Y][slot] - p.y) <= 160;
+      if (foe && distance < nearestFoe) {
+        nearestFoe = distance;
+        p.foeDx = dx;
+        p.foeX = ObjectTable[OC_X][slot];
+        p.foeY = ObjectTable[OC_Y][slot];
+      }
+      const bool ahead = foe && (ObjectTable[OC_X][slot] - p.x) * (p.facing < 0 ? -1 : 1) >= 0;
       if (ahead && distance < nearestAhead) {
         nearestAhead = distance;
         p.aheadDx = dx;
@@ -359,6 +366,9 @@ int ValueOf(int var, const Probe& p, int t) {
     case V_AHEAD_X: return p.aheadX;
     case V_AHEAD_Y: return p.aheadY;
     case V_AHEAD_DX: return p.aheadDx;
+    case V_FOE_X: return p.foeX;
+    case V_FOE_Y: return p.foeY;
+    case V_FOE_DX: return p.foeDx;
     default: return 0;
   }
 }

@@ -69,7 +69,8 @@ struct Probe {
   int cameraX = 0, cameraY = 0, frame = 0, result = -1, weaponOut = 0;
   int bossX = -1, bossY = -1, bossHp = -1, bosses = 0, goalX = -1, goalY = -1;
   int enemyX = -1, enemyY = -1, enemyDx = 1000000;  // the nearest enemy that is no bullet
-  int aheadX = -1, aheadY = -1, aheadDx = 1000000;  // the nearest the chain can hurt, in the way she faces
+  int foeX = -1, foeY = -1, foeDx = 1000000;        // the nearest the chain can hurt, near her height
+  int aheadX = -1, aheadY = -1, aheadDx = 1000000;  // the same in the way she faces
   static Probe Sample(int frame);
 };
 
