@@ -19,12 +19,12 @@ constexpr int kDefaultLoopMaxFrames = 7200;
 
 enum Var {
   V_X, V_Y, V_VX, V_VY, V_T, V_FRAME, V_CAMERA_X, V_CAMERA_Y, V_LIFE, V_TIME, V_GEMS, V_STATE,
-  V_FACING, V_BOSS_X, V_BOSS_Y, V_BOSS_HP, V_BOSSES, V_GOAL_X, V_GOAL_Y, V_ENEMY_X, V_ENEMY_Y, V_ENEMY_DX,
+  V_FACING, V_BOSS_X, V_BOSS_Y, V_BOSS_HP, V_BOSSES, V_GOAL_X, V_GOAL_Y, V_ENEMY_X, V_ENEMY_Y, V_ENEMY_DX, V_ENEMY_VY,
   V_AHEAD_X, V_AHEAD_Y, V_AHEAD_DX, V_FOE_X, V_FOE_Y, V_FOE_DX, V_COUNT
 };
 const char* const kVarNames[V_COUNT] = {"x",      "y",      "vx",     "vy",      "t",      "frame",  "camera-x",
                                         "camera-y", "life", "time",   "gems",    "state",  "facing", "boss-x",
-                                        "boss-y", "boss-hp", "bosses", "goal-x", "goal-y", "enemy-x", "enemy-y", "enemy-dx", "ahead-x", "ahead-y", "ahead-dx", "foe-x", "foe-y", "foe-dx"};
+                                        "boss-y", "boss-hp", "bosses", "goal-x", "goal-y", "enemy-x", "enemy-y", "enemy-dx", "enemy-vy", "ahead-x", "ahead-y", "ahead-dx", "foe-x", "foe-y", "foe-dx"};
 
 enum Test { T_ON_GROUND, T_IN_AIR, T_RISING, T_FALLING, T_CHAIN_OUT, T_GOAL, T_CLEARED, T_HURT, T_COUNT };
 const char* const kTestNames[T_COUNT] = {"on-ground", "in-air", "rising", "falling",
@@ -277,6 +277,7 @@ Probe Probe::Sample(int frame) {
         p.enemyDx = dx;
         p.enemyX = ObjectTable[OC_X][slot];
         p.enemyY = ObjectTable[OC_Y][slot];
+        p.enemyVy = ObjectTable[OC_VY][slot];
       }
       const bool foe =
           ObjectTable[OC_HP][slot] < HP_UNHURT && std::abs(ObjectTable[OC_Y][slot] - p.y) <= 160;
@@ -363,6 +364,7 @@ int ValueOf(int var, const Probe& p, int t) {
     case V_ENEMY_X: return p.enemyX;
     case V_ENEMY_Y: return p.enemyY;
     case V_ENEMY_DX: return p.enemyDx;
+    case V_ENEMY_VY: return p.enemyVy;
     case V_AHEAD_X: return p.aheadX;
     case V_AHEAD_Y: return p.aheadY;
     case V_AHEAD_DX: return p.aheadDx;

@@ -68,7 +68,7 @@ struct Probe {
   int x = 0, y = 0, vx = 0, vy = 0, state = 0, facing = 0, life = 0, time = 0, gems = 0;
   int cameraX = 0, cameraY = 0, frame = 0, result = -1, weaponOut = 0;
   int bossX = -1, bossY = -1, bossHp = -1, bosses = 0, goalX = -1, goalY = -1;
-  int enemyX = -1, enemyY = -1, enemyDx = 1000000;  // the nearest enemy that is no bullet
+  int enemyX = -1, enemyY = -1, enemyDx = 1000000, enemyVy = 0;  // the nearest enemy that is no bullet
   int foeX = -1, foeY = -1, foeDx = 1000000;        // the nearest the chain can hurt, near her height
   int aheadX = -1, aheadY = -1, aheadDx = 1000000;  // the same in the way she faces
   static Probe Sample(int frame);
