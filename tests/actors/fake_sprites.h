@@ -10,26 +10,12 @@
 #include "platform/image_store.h"
 #include "platform/kit.h"
 #include "shell/sprites.h"
+#include "support/pictures.h"
 
 namespace fakesprites {
 
-inline uint32_t Rgb(int r, int g, int b) {
-  return 0xFF000000u | (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) |
-         static_cast<uint32_t>(b & 255);
-}
-
-// An image filled by fn(x, y) -> 0xAARRGGBB (alpha 0: see-through).
-template <typename F>
-int MakePicture(int w, int h, F fn) {
-  const int handle = KitMakeImage(w, h);
-  kit::Image* img = kit::findImage(handle);
-  if (img == nullptr) return 0;
-  for (int y = 0; y < h; ++y) {
-    uint32_t* row = img->row(y);
-    for (int x = 0; x < w; ++x) row[x] = fn(x, y);
-  }
-  return handle;
-}
+using testpictures::MakePicture;
+using testpictures::Rgb;
 
 // 3x5 glyphs, rows top to bottom, '#' ink.
 inline const char* Glyph3x5(unsigned char c) {

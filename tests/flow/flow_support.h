@@ -27,6 +27,7 @@
 #include "shell/sound.h"
 #include "shell/sprites.h"
 #include "shell/startup.h"
+#include "support/pictures.h"
 
 namespace flowtest {
 
@@ -79,23 +80,8 @@ inline void OnEndFrame() {
   script.Apply(script.frame + 1);
 }
 
-// Makes a sprite of the given size filled by fn(x, y) -> 0xAARRGGBB.
-template <typename F>
-int MakePicture(int w, int h, F fn) {
-  const int handle = KitMakeImage(w, h);
-  kit::Image* img = kit::findImage(handle);
-  if (img == nullptr) return 0;
-  for (int y = 0; y < h; ++y) {
-    uint32_t* row = img->row(y);
-    for (int x = 0; x < w; ++x) row[x] = fn(x, y);
-  }
-  return handle;
-}
-
-inline uint32_t Rgb(int r, int g, int b) {
-  return 0xFF000000u | (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) |
-         static_cast<uint32_t>(b & 255);
-}
+using testpictures::MakePicture;
+using testpictures::Rgb;
 
 // Made-up pictures for the sprites the flow's screens draw, each with a shape
 // that shows its place, size and blending: the bitmap fonts (a block per

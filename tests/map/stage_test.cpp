@@ -24,6 +24,7 @@
 #include "shell/frame.h"
 #include "shell/save.h"
 #include "shell/sprites.h"
+#include "support/pictures.h"
 
 using testmaps::Cell;
 using testmaps::DrawsMadeBy;
@@ -211,23 +212,8 @@ TEST_F(StageTest, DamagedSizesDrawWithoutReadingOutsideTheRecord) {
 
 // --- golden pictures ---------------------------------------------------------
 
-// An image of the given size filled by fn(x, y) -> 0xAARRGGBB.
-template <typename F>
-int MakePicture(int w, int h, F fn) {
-  const int handle = KitMakeImage(w, h);
-  kit::Image* img = kit::findImage(handle);
-  if (img == nullptr) return 0;
-  for (int y = 0; y < h; ++y) {
-    uint32_t* row = img->row(y);
-    for (int x = 0; x < w; ++x) row[x] = fn(x, y);
-  }
-  return handle;
-}
-
-uint32_t Rgb(int r, int g, int b) {
-  return 0xFF000000u | (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) |
-         static_cast<uint32_t>(b & 255);
-}
+using testpictures::MakePicture;
+using testpictures::Rgb;
 
 // Small made-up pictures for every sprite the stage draws, each with a
 // shape that shows its position and orientation.
