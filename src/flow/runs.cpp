@@ -31,6 +31,15 @@ bool RunSetUpRest(int mapIndex) {
 
 bool WindowClosed() { return KitProcessMessages() == -1; }
 
+// One go at the map into *result. A retry puts the map back as it was loaded;
+// the player keeps the life and lives the retry left. False: the window closed.
+bool PlayAreaOnce(int map, int* result) {
+  *result = SceneAreaLoop(map);
+  if (WindowClosed()) return false;
+  if (*result == RESULT_RETRY) MapResetToPristine();
+  return true;
+}
+
 }  // namespace
 
 bool RunSetUpStory(int entry, int mapIndex) {
@@ -63,12 +72,8 @@ int SceneStoryRun() {
 
   int r = RESULT_CLEARED;
   while (r > 2) {
-    r = SceneAreaLoop(map);
-    if (WindowClosed()) return -1;
-    if (r == RESULT_RETRY) {
-      // The player keeps the life and lives the retry left.
-      MapResetToPristine();
-    } else if (r == RESULT_CLEARED) {
+    if (!PlayAreaOnce(map, &r)) return -1;
+    if (r == RESULT_CLEARED) {
       map += 1;
       if (IsPastLastMap(map)) {
         if (SceneEnding() < 0) return -1;
@@ -94,12 +99,8 @@ int SceneTimeAttackRun() {
     PlayVoice(map < 40 ? VOICE_TIME_ATTACK_START : VOICE_TIME_ATTACK_START_HARD);
     int r = RESULT_CLEARED;
     while (r > 2) {
-      r = SceneAreaLoop(map);
-      if (WindowClosed()) return -1;
-      if (r == RESULT_RETRY) {
-        MapResetToPristine();
-        continue;
-      }
+      if (!PlayAreaOnce(map, &r)) return -1;
+      if (r == RESULT_RETRY) continue;
       if (r == RESULT_CLEARED) {
         CaptureScreen();
         // A window closed in the result still lets the attempt be saved:

@@ -56,18 +56,23 @@ constexpr int kResultReleased = 151;
 const std::map<int, uint32_t> kPlayMap0 = {{1, kJump}, {2, 0}, {4, kJump}, {5, 0},
                                            {150, kJump}, {151, 0}};
 
-TEST_F(RunsTest, TimeAttackClearShowsTheResultAndSavesTheReplayOnYes) {
-  WriteFloorMap(0);
+// kPlayMap0 with the save question answered: the choice (kUp: YES, kDown: NO)
+// at 152, confirmed at 154, each released; then the select is left (156).
+std::map<int, uint32_t> PlayMap0Answering(uint32_t choice) {
   std::map<int, uint32_t> bits = kPlayMap0;
-  // The question: YES (152), its release (155); then the select is left (156).
-  bits[152] = kUp;
+  bits[152] = choice;
   bits[153] = 0;
   bits[154] = kJump;
   bits[155] = 0;
   bits[156] = kAttack;
   bits[157] = 0;
+  return bits;
+}
+
+TEST_F(RunsTest, TimeAttackClearShowsTheResultAndSavesTheReplayOnYes) {
+  WriteFloorMap(0);
   SetResultAt(kSelectDone + 40, RESULT_CLEARED);
-  Start(bits);
+  Start(PlayMap0Answering(kUp));
   EXPECT_EQ(SceneTimeAttackRun(), 0);
   EXPECT_EQ(Frames(), 156 + 31);
   EXPECT_EQ(mapsStarted, std::vector<int>{0});
@@ -89,15 +94,8 @@ TEST_F(RunsTest, TimeAttackNoKeepsTheOldReplayByteIdentical) {
   fs::create_directory("replay");
   const Bytes old = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   WriteFile("replay/tolrpy00.rpy", old);
-  std::map<int, uint32_t> bits = kPlayMap0;
-  bits[152] = kDown;
-  bits[153] = 0;
-  bits[154] = kJump;
-  bits[155] = 0;
-  bits[156] = kAttack;
-  bits[157] = 0;
   SetResultAt(kSelectDone + 40, RESULT_CLEARED);
-  Start(bits);
+  Start(PlayMap0Answering(kDown));
   EXPECT_EQ(SceneTimeAttackRun(), 0);
   EXPECT_EQ(ReadFile("replay/tolrpy00.rpy"), old);
   EXPECT_GT(SaveGet(SLOT_TIME_ATTACK_BEST_MS), 0) << "the record is kept either way";
