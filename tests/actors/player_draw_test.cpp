@@ -18,6 +18,7 @@
 #include "platform/kit.h"
 #include "shell/draw.h"
 #include "shell/sprites.h"
+#include "support/golden.h"
 #include "support/pictures.h"
 
 using testmaps::Cell;
@@ -51,11 +52,6 @@ void MakePlayerSprites() {
   SpriteTable[SPR_TILE0 + 43] = MakePicture(64, 64, [](int x, int y) {
     return (x < 3 || y < 3 || x > 60 || y > 60) ? Rgb(30, 30, 30) : Rgb(150, 120, 80);
   });
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 class PlayerDrawTest : public HeadlessTest {
@@ -93,23 +89,7 @@ class PlayerDrawTest : public HeadlessTest {
   }
 
   void ExpectGolden(const std::string& name) {
-    const std::vector<uint32_t> frame = Draw();
-    const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/actors/fixtures/player_" + name + ".png";
-    if (std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr) {
-      ASSERT_TRUE(kit::HeadlessHost::writePng(path, frame));
-      GTEST_SKIP() << "wrote " << path;
-    }
-    const std::vector<uint8_t> bytes = ReadBytes(path);
-    kit::DecodedImage golden;
-    ASSERT_TRUE(kit::decodePng(bytes.data(), bytes.size(), golden)) << path;
-    int differing = 0, first = -1;
-    for (size_t i = 0; i < frame.size(); ++i) {
-      if ((frame[i] & 0xFFFFFF) != (golden.pixels[i] & 0xFFFFFF)) {
-        if (first < 0) first = static_cast<int>(i);
-        ++differing;
-      }
-    }
-    EXPECT_EQ(differing, 0) << name << ": first at (" << first % 640 << ", " << first / 640 << ")";
+    EXPECT_TRUE(golden::Matches(Draw(), golden::Path("actors", "player_" + name)));
   }
 };
 

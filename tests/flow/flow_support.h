@@ -27,6 +27,7 @@
 #include "shell/sound.h"
 #include "shell/sprites.h"
 #include "shell/startup.h"
+#include "support/golden.h"
 #include "support/pictures.h"
 
 namespace flowtest {
@@ -123,26 +124,7 @@ inline void MakeFlowSprites() {
 // Compares a picture with tests/flow/fixtures/NAME.png, pixel-exact; with
 // VELMORA_UPDATE_GOLDEN set it writes the file instead.
 inline void ExpectGolden(const std::string& name, const std::vector<uint32_t>& frame) {
-  ASSERT_EQ(frame.size(), 640u * 480u);
-  const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/flow/fixtures/" + name + ".png";
-  if (std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr) {
-    ASSERT_TRUE(kit::HeadlessHost::writePng(path, frame));
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  kit::DecodedImage golden;
-  ASSERT_TRUE(kit::decodePng(bytes.data(), bytes.size(), golden)) << path;
-  ASSERT_EQ(golden.width, 640);
-  ASSERT_EQ(golden.height, 480);
-  int differing = 0, first = -1;
-  for (size_t i = 0; i < frame.size(); ++i) {
-    if ((frame[i] & 0xFFFFFF) != (golden.pixels[i] & 0xFFFFFF)) {
-      if (first < 0) first = static_cast<int>(i);
-      ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0) << name << ": first at (" << first % 640 << ", " << first / 640 << ")";
+  EXPECT_TRUE(golden::Matches(frame, golden::Path("flow", name))) << name;
 }
 
 }  // namespace flowtest

@@ -24,6 +24,7 @@
 #include "shell/frame.h"
 #include "shell/save.h"
 #include "shell/sprites.h"
+#include "support/golden.h"
 #include "support/pictures.h"
 
 using testmaps::Cell;
@@ -296,11 +297,6 @@ void MakeFixtureMap(int theme) {
   Cell(8, 2) = 600;  // beyond the sprite table: nothing
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 struct GoldenCase {
   const char* name;
   int theme;
@@ -326,26 +322,7 @@ TEST_P(StageGolden, MatchesThePicture) {
   StageDraw(c.overview);
   KitPresent();
   const std::vector<uint32_t>& frame = host->lastFrame();
-  ASSERT_EQ(frame.size(), 640u * 480u);
-
-  const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/map/fixtures/stage_" + c.name + ".png";
-  if (std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr) {
-    ASSERT_TRUE(kit::HeadlessHost::writePng(path, frame));
-    GTEST_SKIP() << "wrote " << path;
-  }
-  const std::vector<uint8_t> bytes = ReadBytes(path);
-  kit::DecodedImage golden;
-  ASSERT_TRUE(kit::decodePng(bytes.data(), bytes.size(), golden)) << path;
-  ASSERT_EQ(golden.width, 640);
-  ASSERT_EQ(golden.height, 480);
-  int differing = 0, first = -1;
-  for (size_t i = 0; i < frame.size(); ++i) {
-    if ((frame[i] & 0xFFFFFF) != (golden.pixels[i] & 0xFFFFFF)) {
-      if (first < 0) first = static_cast<int>(i);
-      ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0) << c.name << ": first at (" << first % 640 << ", " << first / 640 << ")";
+  EXPECT_TRUE(golden::Matches(frame, golden::Path("map", std::string("stage_") + c.name)));
 }
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
