@@ -63,10 +63,12 @@ void MapClearAll() {
   vScrollLocked = 0;
 }
 
-void MapCreateEmpty(int width, int height) {
+bool MapCreateEmpty(int width, int height) {
+  if (width < 1 || height < 1 || static_cast<int64_t>(width) * height > MAP_MAX_CELLS) return false;
   MapClearAll();
   liveMap[MF_WIDTH] = width;
   liveMap[MF_HEIGHT] = height;
+  return true;
 }
 
 void MapResetToPristine() {

@@ -67,7 +67,10 @@ extern int currentMapIndex;
 extern const char* const mapFileNames[MAP_COUNT];
 
 void MapClearAll();
-void MapCreateEmpty(int width, int height);
+// The editor's new map: all three copies cleared, then the live map's size
+// set. False, with nothing changed, for a size that could not be saved and
+// loaded again: a width or height below 1, or more than MAP_MAX_CELLS cells.
+bool MapCreateEmpty(int width, int height);
 // Loads map index 0..59 into all three copies. False (copies untouched) for
 // an index outside 0..59, a file that cannot be opened, or a file whose
 // width or height is below 1 or whose cells would not fit the record.

@@ -50,15 +50,9 @@ bool Tinted(int index) {
   return index >= 0 && index < MAP_RECORD_INTS && (liveMap[index] & CELL_TINTED) != 0;
 }
 
-struct TileView {
-  int64_t cx, cy;  // shaken camera
-  int64_t width, height;
-  int m;  // 4 in the overview, else 1
-};
+}  // namespace
 
-// The cell shown at screen column j, row i of the wrapped tile layer, with
-// its screen position; false when the cell is not drawn at all.
-bool TileAt(const TileView& v, int i, int j, int* px, int* py, int* index) {
+bool StageTileAt(const StageTileView& v, int i, int j, int* px, int* py, int* index) {
   if (j >= v.width || i >= v.height) return false;
   const int64_t ox = 64 - v.cx % 64;
   const int64_t oy = 64 - v.cy % 64;
@@ -79,19 +73,21 @@ bool TileAt(const TileView& v, int i, int j, int* px, int* py, int* index) {
   return true;
 }
 
-void TorchSpark(const TileView& v, int px, int py) {
+namespace {
+
+void TorchSpark(const StageTileView& v, int px, int py) {
   const int spread = RandSpread(2);
   FxSpawnSpark(I32(v.cx + px + spread + 32), I32(v.cy + py + 28), 768, 512, FX_TORCH_SPARK, 50);
 }
 
-void SkippedFramePass(TileView v) {
+void SkippedFramePass(StageTileView v) {
   // Only the torch sparks, with their draws; the overview makes no
   // difference here.
   v.m = 1;
   for (int i = 0; i < 10; ++i) {
     for (int j = 0; j < 13; ++j) {
       int px, py, k;
-      if (!TileAt(v, i, j, &px, &py, &k)) continue;
+      if (!StageTileAt(v, i, j, &px, &py, &k)) continue;
       if ((liveMap[k] & CELL_TILE_MASK) == TILE_TORCH) TorchSpark(v, px, py);
     }
   }
@@ -180,13 +176,13 @@ void DrawBackground(int theme, int64_t cx, int64_t cy, int t) {
   }
 }
 
-void DrawTileLayer(const TileView& v, int theme, int t) {
+void DrawTileLayer(const StageTileView& v, int theme, int t) {
   const int rows = 10 * v.m;
   const int cols = 13 * v.m;
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < cols; ++j) {
       int px, py, k;
-      if (!TileAt(v, i, j, &px, &py, &k)) continue;
+      if (!StageTileAt(v, i, j, &px, &py, &k)) continue;
       const int32_t cell = liveMap[k];
       const int tile = cell & CELL_TILE_MASK;
       if (v.m == 4) {
@@ -227,7 +223,7 @@ void DrawTileLayer(const TileView& v, int theme, int t) {
 }  // namespace
 
 void StageDraw(int overview) {
-  TileView v;
+  StageTileView v;
   v.width = liveMap[MF_WIDTH];
   v.height = liveMap[MF_HEIGHT];
   v.cx = liveMap[MF_CAMERA_X];

@@ -2,6 +2,8 @@
 // the live map seen through the camera.
 #pragma once
 
+#include <cstdint>
+
 // Background themes (bits 8-15 of the map's style); 5, 6 and 10..255 draw
 // no background.
 constexpr int THEME_PARALLAX = 0;
@@ -17,3 +19,17 @@ constexpr int THEME_CYCLING = 9;
 // scale view). It takes numbers from the game's generator and spawns torch
 // sparks on skipped frames too, where it draws nothing.
 void StageDraw(int overview);
+
+// The wrapped tile layer seen through a camera: what the stage draws and the
+// editor's flag overlay lays over it.
+struct StageTileView {
+  int64_t cx, cy;  // camera (the stage's own is shaken)
+  int64_t width, height;
+  int m;  // 4 in the overview, else 1
+};
+
+// The cell shown at screen column j (0 .. 13m - 1), row i (0 .. 10m - 1) of
+// the tile layer: its screen position and its index in the record. False
+// when that place shows no cell (beyond the map's size, off the screen, or
+// beyond the record).
+bool StageTileAt(const StageTileView& v, int i, int j, int* px, int* py, int* index);

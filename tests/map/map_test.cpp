@@ -163,12 +163,44 @@ TEST_F(MapFileTest, SaveRefusesBadIndicesAndSizes) {
   MakeMap(4, 4);
   EXPECT_FALSE(MapSave(-1));
   EXPECT_FALSE(MapSave(60));
-  MapCreateEmpty(100, 100);  // more cells than the record holds
+  liveMap[MF_WIDTH] = 100;  // more cells than the record holds
+  liveMap[MF_HEIGHT] = 100;
   EXPECT_FALSE(MapSave(2));
   EXPECT_FALSE(std::filesystem::exists("dat/ch22.dat"));
-  MapCreateEmpty(4, 4);
+  ASSERT_TRUE(MapCreateEmpty(4, 4));
   std::filesystem::remove_all("dat");
   EXPECT_FALSE(MapSave(2)) << "the folder is gone";
+}
+
+// The editor's new map is always one that can be saved and loaded again.
+TEST(MapCreateEmpty, ClearsAllCopiesOrRefusesASizeTheRecordCannotHold) {
+  MakeMap(30, 20, 0x0305);
+  liveMap[MF_START_X] = 99;
+  Cell(3, 3) = CELL_WALL | 7;
+  CommitCopies();
+  hScrollLocked = 1;
+  struct Case {
+    int width, height;
+  } const refused[] = {{9 * 32 + 2, 7 * 4 + 1}, {1, 8177}, {8177, 1}, {0, 5}, {5, 0}, {-4, -4}, {65536, 65536}};
+  for (const Case& c : refused) {
+    EXPECT_FALSE(MapCreateEmpty(c.width, c.height)) << c.width << " x " << c.height;
+    EXPECT_EQ(liveMap[MF_WIDTH], 30);
+    EXPECT_EQ(liveMap[MF_START_X], 99);
+    EXPECT_EQ(Cell(3, 3), CELL_WALL | 7);
+    EXPECT_EQ(hScrollLocked, 1);
+  }
+  ASSERT_TRUE(MapCreateEmpty(9 * 32 + 2, 7 * 3 + 1));  // 290 x 22: 6380 cells
+  ASSERT_TRUE(MapCreateEmpty(1, 8176));
+  ASSERT_TRUE(MapCreateEmpty(11, 8));
+  EXPECT_EQ(liveMap[MF_WIDTH], 11);
+  EXPECT_EQ(liveMap[MF_HEIGHT], 8);
+  EXPECT_EQ(hScrollLocked, 0);
+  for (int i = 0; i < MAP_RECORD_INTS; ++i) {
+    if (i == MF_WIDTH || i == MF_HEIGHT) continue;
+    ASSERT_EQ(liveMap[i], 0) << i;
+    ASSERT_EQ(checkpointMap[i], 0) << i;
+    ASSERT_EQ(pristineMap[i], 0) << i;
+  }
 }
 
 // --- cell queries ---------------------------------------------------------
