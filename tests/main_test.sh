@@ -42,6 +42,9 @@ case "$case_name" in
   HelpAndUnknownArguments)
     "$game" --help >"$work/out.txt" 2>"$work/err.txt" || fail "--help exit"
     grep -q '^usage: tolbrisk' "$work/out.txt" || fail "no usage on --help"
+    grep -q -- '--editor' "$work/out.txt" || fail "--editor not in the usage"
+    "$game" --editor --no-such-option >"$work/out.txt" 2>"$work/err.txt"
+    [ $? -eq 2 ] || fail "unknown option after --editor accepted"
     "$game" --no-such-option >"$work/out.txt" 2>"$work/err.txt"
     [ $? -eq 2 ] || fail "unknown option accepted"
     grep -q '^usage: tolbrisk' "$work/err.txt" || fail "no usage for an unknown option"

@@ -17,6 +17,8 @@
 #include "shell/sound.h"
 #include "shell/sprites.h"
 
+void (*editorFrameObserver)() = nullptr;
+
 namespace {
 
 enum : int {
@@ -86,6 +88,12 @@ struct EditorStateT {
 };
 
 EditorStateT ed;
+
+// The end of a frame of the editor or its dialog: the present alone.
+void PresentFrame() {
+  KitPresent();
+  if (editorFrameObserver) editorFrameObserver();
+}
 
 int White() { return KitMakeColour(255, 255, 255); }
 
@@ -357,7 +365,7 @@ int EditorNewMapDialog() {
     DrawNumber(32, 16, across, 2, true);
     DrawNumber(4, 32, down, 2, true);
     if (KitProcessMessages() == -1) return -1;
-    KitPresent();
+    PresentFrame();
     if (created) return 0;
   }
 }
@@ -384,6 +392,6 @@ int MapEditor() {
     if (ed.lastButtons == 0 && MouseOnScreen() && !HandleClick()) return 0;
     DrawEditor();
     if (KitProcessMessages() == -1) return -1;
-    KitPresent();
+    PresentFrame();
   }
 }

@@ -29,6 +29,11 @@ void EditorDrawStartPoint();
 // mask and the icon of each item cell.
 void EditorDrawFlagOverlay(int overview, int mask);
 
+// Called after the present that ends each frame of the editor and of its
+// dialog, which have no EndFrame: how the headless runner counts their
+// frames. Null in the game.
+extern void (*editorFrameObserver)();
+
 // A kind's icon centred on (x, y): a box, the kind's template sprite for
 // kinds 1..49 and the kind's number.
 void EditorDrawKindIcon(int x, int y, int kind);

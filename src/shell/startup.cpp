@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "flow/flow.h"
+#include "map/editor.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
-#include "menus/menus.h"
 #include "platform/winapi.h"
 #include "shell/frame.h"
 #include "shell/save.h"
@@ -28,29 +28,33 @@ namespace {
 int RunTitleLoop() {
   int demo = 0;
   int r = 0;
-  while (r == 0) {
-    r = MenuTitle();
-    switch (r) {
-      case TITLE_START_GAME: r = SceneStoryRun(); break;
-      case TITLE_TIME_ATTACK: r = SceneTimeAttackRun(); break;
-      case TITLE_GAME_RESULT: r = MenuGameResult(); break;
-      case TITLE_CONFIG:
-        r = MenuConfig(0);
-        if (r == 1) restartRequested = true;
-        break;
-      case TITLE_QUIT: r = -1; break;
-      case TITLE_DEMO:
-        // The number advances whether or not the demo's file exists.
-        r = SceneDemo(demo);
-        demo = (demo + 1) % 4;
-        break;
-      default: break;  // any other value ends the loop
-    }
-  }
+  while (r == 0) r = TitleDispatch(MenuTitle(), &demo);
   return r;
 }
 
 }  // namespace
+
+int TitleDispatch(int choice, int* demo) {
+  switch (choice) {
+    case TITLE_START_GAME: return SceneStoryRun();
+    case TITLE_TIME_ATTACK: return SceneTimeAttackRun();
+    case TITLE_GAME_RESULT: return MenuGameResult();
+    case TITLE_CONFIG: {
+      const int r = MenuConfig(0);
+      if (r == 1) restartRequested = true;
+      return r;
+    }
+    case TITLE_QUIT: return -1;
+    case TITLE_DEMO: {
+      // The number advances whether or not the demo's file exists.
+      const int r = SceneDemo(*demo);
+      *demo = (*demo + 1) % 4;
+      return r;
+    }
+    case TITLE_EDITOR: return MapEditor();  // no menu offers it
+    default: return choice;  // any other value ends the loop
+  }
+}
 
 int InitWindowAndKit() {
   FramePacing.fpsWindowStartMs = 0;
@@ -123,4 +127,12 @@ int WinMain() {
   RunTitleLoop();
   GameShutDown();
   return 0;
+}
+
+int EditorMain() {
+  if (GameStartUp() == -1) return -1;
+  int demo = 0;
+  const int r = TitleDispatch(TITLE_EDITOR, &demo);
+  GameShutDown();
+  return r;
 }

@@ -19,9 +19,11 @@
 #include "actors/player.h"
 #include "flow/flow.h"
 #include "headless_play.h"
+#include "map/editor.h"
 #include "map/map.h"
 #include "platform/headless_host.h"
 #include "platform/kit.h"
+#include "shell/frame.h"
 #include "shell/replay.h"
 #include "shell/save.h"
 #include "shell/sound.h"
@@ -63,6 +65,13 @@ void Usage(std::FILE* out) {
                "  Plays write no settings file and nothing in replay/. The last line is\n"
                "  'map result: WORD'; exit 0 cleared, 10 missed, 11 quit, 12 timeout, 3 map or replay\n"
                "  not loaded, 2 bad options or output.\n"
+               "The map editor (no title, no menus):\n"
+               "  --editor             after the start-up, the map editor (its map select, the new-map\n"
+               "                       dialog when the map file is missing, the editor), then the end;\n"
+               "                       exit with its result (255 for -1). Frames count from the\n"
+               "                       select's first (0): its frame ends, then the dialog's and the\n"
+               "                       editor's presents; --input (MX MY MB for the mouse), --dump,\n"
+               "                       --frames and --close-at count that way\n"
                "Frames are counted by presents and vertical-blank waits, from 0. File names are\n"
                "taken relative to the folder the runner was started in.\n");
 }
@@ -166,7 +175,11 @@ struct Run {
 
 Run* run = nullptr;
 
-long long FrameNumber() { return run->host.frameCount() - run->frameOrigin; }
+// --editor: the frame being run, counted from the map select's first (0).
+bool editorMode = false;
+long long editorFrame = 0;
+
+long long FrameNumber() { return editorMode ? editorFrame : run->host.frameCount() - run->frameOrigin; }
 
 // The pictures still owed (an error each) and the last picture.
 void WriteLastPictures(Run& r) {
@@ -465,6 +478,77 @@ int RunPlay(Run& r, const PlayArgs& args, const Script& script, long long closeA
   return FinishPlay(p, ending, frames < 0 ? 0 : frames, end != headless::PlayEnd::Unloadable);
 }
 
+// --- the map editor -----------------------------------------------------------
+
+// What --editor follows besides the run: the script, the close and the
+// presents already seen.
+struct EditorRunT {
+  const Script* script = nullptr;
+  long long closeAt = -1;
+  int presentsSeen = 0;
+};
+EditorRunT editing;
+
+// What the devices hold from the start of the frame being run, and the
+// window's close in its frame: a pump hands them to the kit, so that every
+// read of the frame sees them (the game notices the close at its own pump).
+void FeedEditorFrame() {
+  const Script& script = *editing.script;
+  auto it = script.upper_bound(editorFrame);
+  run->host.setInput(it == script.begin() ? kit::InputState{} : std::prev(it)->second);
+  if (editing.closeAt >= 0 && editorFrame >= editing.closeAt) run->host.requestClose();
+  KitProcessMessages();
+}
+
+// After each frame of the select (its EndFrame) and of the dialog and the
+// editor (their present): the picture of the frame, the stop of --frames,
+// the next frame's input.
+void OnEditorFrameEnd() {
+  Run& r = *run;
+  if (r.host.presents() != editing.presentsSeen) {
+    editing.presentsSeen = r.host.presents();
+    auto it = r.dumps.find(editorFrame);
+    if (it != r.dumps.end()) {
+      if (!kit::HeadlessHost::writePng(it->second, r.host.lastFrame())) {
+        std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
+        ++r.failures;
+      }
+      r.dumps.erase(it);
+    }
+  }
+  editorFrame += 1;
+  if (r.stopAt >= 0 && editorFrame >= r.stopAt) std::exit(Finish(true, 0));
+  FeedEditorFrame();
+}
+
+// The start-up, the title dispatch of the editor, the shut-down.
+int RunEditor(Run& r, const Script& script, long long closeAt, long long loseFocus, const std::string& firstRun) {
+  kit::HeadlessHost& host = r.host;
+  if (firstRun == "yes") host.queueAnswer(kit::MessageAnswer::Yes);
+  if (firstRun == "no") host.queueAnswer(kit::MessageAnswer::No);
+  if (firstRun == "cancel") host.queueAnswer(kit::MessageAnswer::Cancel);
+  if (loseFocus > 0) host.loseFocusForPumps(static_cast<int>(loseFocus));
+  editing.script = &script;
+  editing.closeAt = closeAt;
+  editorMode = true;
+  editorFrame = 0;
+  kit::setHost(&host);
+  int result = -1;
+  if (GameStartUp() != -1) {
+    editing.presentsSeen = host.presents();
+    endFrameObserver = &OnEditorFrameEnd;
+    editorFrameObserver = &OnEditorFrameEnd;
+    FeedEditorFrame();
+    int demo = 0;
+    result = TitleDispatch(TITLE_EDITOR, &demo);
+    endFrameObserver = nullptr;
+    editorFrameObserver = nullptr;
+    GameShutDown();
+  }
+  kit::setHost(nullptr);
+  return Finish(false, result);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -475,6 +559,7 @@ int main(int argc, char** argv) {
   std::string input;
   long long closeAt = -1, loseFocus = 0;
   PlayArgs play;
+  bool editor = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -489,6 +574,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--dir" && value(dir)) continue;
+    if (a == "--editor") {
+      editor = true;
+      continue;
+    }
     if (a == "--first-run" && value(firstRun) && (firstRun == "yes" || firstRun == "no" || firstRun == "cancel")) continue;
     if (a == "--input" && value(input)) {
       input = FromCaller(input);
@@ -542,10 +631,15 @@ int main(int argc, char** argv) {
     Usage(stderr);
     return 2;
   }
+  if (editor && (play.Active() || play.companions)) {
+    std::fprintf(stderr, "--editor plays no map: no --play, --replay or their options\n");
+    Usage(stderr);
+    return 2;
+  }
   kit::HeadlessHost& host = state.host;
   Script script;
   if (!input.empty() && !LoadScript(input, script)) return 2;
-  if (!play.Active()) {
+  if (!play.Active() && !editor) {
     for (const auto& [frame, devices] : script) host.scriptInput(static_cast<int>(frame), devices);
   }
   if (dir.empty() && !IsDirectory("dat")) {
@@ -563,6 +657,7 @@ int main(int argc, char** argv) {
   host.keepLastFrame(!state.dumps.empty() || !state.dumpLast.empty());
   if (play.Active()) return RunPlay(state, play, script, closeAt, loseFocus, firstRun);
   if (state.stopAt == 0) return Finish(true, 0);
+  if (editor) return RunEditor(state, script, closeAt, loseFocus, firstRun);
 
   if (firstRun == "yes") host.queueAnswer(kit::MessageAnswer::Yes);
   if (firstRun == "no") host.queueAnswer(kit::MessageAnswer::No);

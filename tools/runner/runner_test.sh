@@ -300,6 +300,31 @@ case "$case_name" in
     "$runner" --dir "$work/run" --input stay.txt --frames 1500 >"$work/out.txt"
     grep -q '^stopped$' "$work/out.txt" || fail "the game ended without QUIT GAME"
     ;;
+  EditorLeftAndClosed)
+    # The editor's select left with X: the editor returns 0 after the
+    # select's 32 frames, having shown its first. A window closed in the
+    # select leaves the editor as a cancelled select does (the title loop
+    # would see the close at its next pump). The editor plays no map.
+    with_data
+    printf '0 0x20\n1 0\n' >"$work/leave.txt"
+    "$runner" --dir "$work/run" --editor --input "$work/leave.txt" --dump 0:"$work/select.png" >"$work/out.txt"
+    r=$?
+    [ $r -eq 0 ] || fail "exit $r"
+    grep -q '^frames: 32 ' "$work/out.txt" || fail "frame count"
+    grep -q '^result: 0$' "$work/out.txt" || fail "result line"
+    [ -s "$work/select.png" ] || fail "no picture of the select"
+    "$runner" --dir "$work/run" --editor --close-at 5 >"$work/out.txt"
+    r=$?
+    [ $r -eq 0 ] || fail "closed: exit $r"
+    grep -q '^frames: 5 ' "$work/out.txt" || fail "closed: frame count"
+    "$runner" --dir "$work/run" --editor --frames 3 >"$work/out.txt" || fail "--frames"
+    grep -q '^frames: 3 ' "$work/out.txt" || fail "stopped: frame count"
+    for bad in "--play 0" "--replay x.rpy" "--trace t.csv" "--mode story"; do
+      # shellcheck disable=SC2086
+      "$runner" --dir "$work/run" --editor $bad >"$work/out.txt" 2>&1
+      [ $? -eq 2 ] || fail "--editor $bad accepted"
+    done
+    ;;
   *)
     echo "unknown case $case_name"
     exit 2
