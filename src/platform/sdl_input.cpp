@@ -109,6 +109,7 @@ void SdlInput::handleEvent(const SDL_Event& e) {
       return;
     case SDL_MOUSEBUTTONDOWN:
       mouseButtons_ |= MouseBit(e.button.button);
+      mousePressed_ |= MouseBit(e.button.button);
       mouseX_ = e.button.x;
       mouseY_ = e.button.y;
       return;
@@ -122,7 +123,7 @@ void SdlInput::handleEvent(const SDL_Event& e) {
   }
 }
 
-void SdlInput::snapshot(InputState& out) const {
+void SdlInput::snapshot(InputState& out) {
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
   out.keyboard = KeyboardBits(keys, count);
@@ -141,7 +142,8 @@ void SdlInput::snapshot(InputState& out) const {
   }
   out.mouseX = mouseX_;
   out.mouseY = mouseY_;
-  out.mouseButtons = mouseButtons_;
+  out.mouseButtons = mouseButtons_ | mousePressed_;
+  mousePressed_ = 0;
 }
 
 int SdlInput::padCount() const {

@@ -13,8 +13,10 @@ class SdlInput {
   void close();
   // Every event passes through here before the host looks at it.
   void handleEvent(const SDL_Event& event);
-  // The state as of the events handled so far.
-  void snapshot(InputState& out) const;
+  // The state as of the events handled so far. A button pressed since the
+  // last snapshot reads as held in this one even when it was already let go:
+  // a quick click (a touchpad tap) falls between two pumps otherwise.
+  void snapshot(InputState& out);
   int padCount() const;
 
  private:
@@ -25,6 +27,7 @@ class SdlInput {
   Pad pads_[4];
   int mouseX_ = 0, mouseY_ = 0;
   int mouseButtons_ = 0;
+  int mousePressed_ = 0;  // pressed since the last snapshot
 };
 
 // Raw kit bits of a keyboard state (SDL_GetKeyboardState), by scancode.

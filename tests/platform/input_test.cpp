@@ -221,4 +221,26 @@ TEST(SdlMouse, ButtonsInTheKitsOrder) {
   EXPECT_EQ(s.mouseY, 479);
 }
 
+TEST(SdlMouse, AClickBetweenTwoPumpsIsSeenForOneFrame) {
+  kit::SdlInput input;
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 40;
+  down.button.y = 50;
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  input.handleEvent(down);
+  input.handleEvent(up);
+  kit::InputState s;
+  input.snapshot(s);
+  EXPECT_EQ(s.mouseButtons, 1) << "pressed and let go before the pump";
+  input.snapshot(s);
+  EXPECT_EQ(s.mouseButtons, 0) << "released on the next frame";
+  input.handleEvent(down);
+  input.snapshot(s);
+  input.snapshot(s);
+  EXPECT_EQ(s.mouseButtons, 1) << "a button still held stays held";
+}
+
 }  // namespace
