@@ -72,7 +72,7 @@ TEST_P(DemoTest, PlaysToTheExitAfterItsRecordedFramesAtBothFrameRates) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Demos, DemoTest, ::testing::Values(DemoCase{0, 0}, DemoCase{1, 8}, DemoCase{2, 24}),
+INSTANTIATE_TEST_SUITE_P(Demos, DemoTest, ::testing::Values(DemoCase{0, 0}, DemoCase{1, 8}, DemoCase{2, 24}, DemoCase{3, 53}),
                          [](const ::testing::TestParamInfo<DemoCase>& info) {
                            return "demo" + std::to_string(info.param.demo);
                          });
