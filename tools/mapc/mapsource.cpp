@@ -556,7 +556,7 @@ std::string DescribeSpec(const CellSpec& s, int env) {
 
 namespace {
 
-// The spec a cell value was most likely written as.
+// The legend entry a cell value was most likely written as.
 CellSpec SpecOf(const Record& rec, int c, int r, int env) {
   const int w = rec[MF_WIDTH], h = rec[MF_HEIGHT];
   auto cell = [&](int cc, int rr) { return rec[MAP_HEADER_INTS + static_cast<size_t>(rr) * w + cc]; };
