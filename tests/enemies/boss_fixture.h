@@ -17,6 +17,7 @@
 #include "map/test_maps.h"
 #include "shell/save.h"
 #include "shell/sound.h"
+#include "support/chain.h"
 #include "support/headless_fixture.h"
 
 namespace bosstest {
@@ -131,17 +132,8 @@ class BossTest : public HeadlessTest {
     for (int i = 0; i < n; ++i) Frame();
   }
 
-  // The chain head over (hx, hy) for the next frame.
-  static void ChainAt(int hx, int hy) {
-    bosstest::P(OC_WEAPON_TIMER) = 5;
-    bosstest::P(OC_WEAPON_OUT) = 1;
-    bosstest::P(OC_WEAPON_X) = hx - bosstest::P(OC_X);
-    bosstest::P(OC_WEAPON_Y) = hy - bosstest::P(OC_Y);
-  }
-  static void ChainIn() {
-    bosstest::P(OC_WEAPON_TIMER) = 0;
-    bosstest::P(OC_WEAPON_OUT) = 0;
-  }
+  static void ChainAt(int hx, int hy) { chaintest::ChainAt(hx, hy); }
+  static void ChainIn() { chaintest::ChainIn(); }
 
   // Every sound request since the last reset, with its frame.
   static std::vector<bosstest::Heard> Sounds() {

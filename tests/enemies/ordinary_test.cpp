@@ -20,6 +20,7 @@
 #include "shell/save.h"
 #include "shell/sound.h"
 #include "shell/sprites.h"
+#include "support/chain.h"
 #include "support/sound_requests.h"
 
 using testmaps::Cell;
@@ -113,17 +114,8 @@ class OrdinaryTest : public HeadlessTest {
     for (int i = 0; i < n; ++i) Frame();
   }
 
-  // The chain head over (hx, hy) for the next frame.
-  static void ChainAt(int hx, int hy) {
-    P(OC_WEAPON_TIMER) = 5;
-    P(OC_WEAPON_OUT) = 1;
-    P(OC_WEAPON_X) = hx - P(OC_X);
-    P(OC_WEAPON_Y) = hy - P(OC_Y);
-  }
-  static void ChainIn() {
-    P(OC_WEAPON_TIMER) = 0;
-    P(OC_WEAPON_OUT) = 0;
-  }
+  static void ChainAt(int hx, int hy) { chaintest::ChainAt(hx, hy); }
+  static void ChainIn() { chaintest::ChainIn(); }
 
   std::vector<int> ShotFrames() const {
     std::vector<int> out;

@@ -16,6 +16,7 @@
 #include "map/test_maps.h"
 #include "shell/save.h"
 #include "shell/sound.h"
+#include "support/chain.h"
 
 namespace traptest {
 
@@ -123,17 +124,8 @@ class TrapTest : public HeadlessTest {
     for (int i = 0; i < n; ++i) Frame();
   }
 
-  // The chain head over (hx, hy) for the next frame.
-  static void ChainAt(int hx, int hy) {
-    P(OC_WEAPON_TIMER) = 5;
-    P(OC_WEAPON_OUT) = 1;
-    P(OC_WEAPON_X) = hx - P(OC_X);
-    P(OC_WEAPON_Y) = hy - P(OC_Y);
-  }
-  static void ChainIn() {
-    P(OC_WEAPON_TIMER) = 0;
-    P(OC_WEAPON_OUT) = 0;
-  }
+  static void ChainAt(int hx, int hy) { chaintest::ChainAt(hx, hy); }
+  static void ChainIn() { chaintest::ChainIn(); }
 
   int frame_ = 0;
 };
