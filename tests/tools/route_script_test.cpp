@@ -12,6 +12,7 @@ namespace {
 
 using route::KEY_ATTACK;
 using route::KEY_JUMP;
+using route::KEY_LEFT;
 using route::KEY_RIGHT;
 
 route::Script Parse(const std::string& text) {
@@ -65,6 +66,36 @@ TEST(RouteScript, AGuardAlreadyTrueTakesNoFrame) {
   World w;
   w.Run(d, 10);
   EXPECT_EQ(w.keys, std::vector<uint32_t>{KEY_JUMP});
+}
+
+// "toward" and "away" follow the boss (or the nearest enemy without one)
+// frame by frame, also through a step that keeps the keys before it.
+TEST(RouteScript, TowardAndAwayTurnWithTheTarget) {
+  const route::Script s = Parse("map 0\nhold toward,attack 1\nhold away 1\nuntil t >= 3\nhold toward 1\n");
+  route::Driver d(s);
+  struct Frame {
+    int bossX, enemySdx;
+    uint32_t want;
+  };
+  // Her x is 100 throughout; the boss is -1 when there is none.
+  const Frame frames[] = {
+      {300, 1000000, KEY_RIGHT | KEY_ATTACK},  // toward the boss on her right
+      {300, -50, KEY_LEFT},                    // away from it: the boss wins over the enemy
+      {-1, -50, KEY_RIGHT},                    // no boss: away from the enemy on her left
+      {-1, 1000000, 0},                        // nothing to face: neither key
+      {100, 1000000, 0},                       // the boss on her own x
+      {40, 1000000, KEY_LEFT},                 // toward the boss now on her left
+  };
+  int f = 0;
+  for (const Frame& fr : frames) {
+    route::Probe p;
+    p.frame = ++f;
+    p.x = 100;
+    p.bossX = fr.bossX;
+    p.bossDx = fr.bossX >= 0 ? fr.bossX - p.x : 1000000;
+    p.enemySdx = fr.enemySdx;
+    EXPECT_EQ(d.Next(p), fr.want) << "frame " << f;
+  }
 }
 
 TEST(RouteScript, LoopsByCountAndByCondition) {

@@ -13,6 +13,12 @@ namespace route {
 
 namespace {
 
+// Her feet to the middle of her body, where a shot is measured from.
+constexpr int kBodyMiddle = 32;
+
+// What flies at her and cannot be fought: bullets, shock waves, ring waves.
+bool IsShot(int kind) { return kind == KIND_BULLET || kind == KIND_SHOCKWAVE || kind == KIND_RING_WAVE; }
+
 // Guarded steps give up after this many frames unless they say "max N".
 constexpr int kDefaultMaxFrames = 1200;
 constexpr int kDefaultLoopMaxFrames = 7200;
@@ -20,11 +26,14 @@ constexpr int kDefaultLoopMaxFrames = 7200;
 enum Var {
   V_X, V_Y, V_VX, V_VY, V_T, V_FRAME, V_CAMERA_X, V_CAMERA_Y, V_LIFE, V_TIME, V_GEMS, V_STATE,
   V_FACING, V_BOSS_X, V_BOSS_Y, V_BOSS_HP, V_BOSSES, V_GOAL_X, V_GOAL_Y, V_ENEMY_X, V_ENEMY_Y, V_ENEMY_DX, V_ENEMY_VY,
-  V_AHEAD_X, V_AHEAD_Y, V_AHEAD_DX, V_FOE_X, V_FOE_Y, V_FOE_DX, V_COUNT
+  V_AHEAD_X, V_AHEAD_Y, V_AHEAD_DX, V_FOE_X, V_FOE_Y, V_FOE_DX, V_ENEMY_SDX, V_BOSS_DX, V_BOSS_STATE,
+  V_BOSS_AGE, V_SHOT_X, V_SHOT_Y, V_SHOT_DX, V_SHOT_DY, V_SHOT_VX, V_SHOT_VY, V_SHOTS, V_ENEMIES, V_COUNT
 };
 const char* const kVarNames[V_COUNT] = {"x",      "y",      "vx",     "vy",      "t",      "frame",  "camera-x",
                                         "camera-y", "life", "time",   "gems",    "state",  "facing", "boss-x",
-                                        "boss-y", "boss-hp", "bosses", "goal-x", "goal-y", "enemy-x", "enemy-y", "enemy-dx", "enemy-vy", "ahead-x", "ahead-y", "ahead-dx", "foe-x", "foe-y", "foe-dx"};
+                                        "boss-y", "boss-hp", "bosses", "goal-x", "goal-y", "enemy-x", "enemy-y", "enemy-dx", "enemy-vy", "ahead-x", "ahead-y", "ahead-dx", "foe-x", "foe-y", "foe-dx",
+                                        "enemy-sdx", "boss-dx", "boss-state", "boss-age", "shot-x", "shot-y",
+                                        "shot-dx", "shot-dy", "shot-vx", "shot-vy", "shots", "enemies"};
 
 enum Test { T_ON_GROUND, T_IN_AIR, T_RISING, T_FALLING, T_CHAIN_OUT, T_GOAL, T_CLEARED, T_HURT, T_COUNT };
 const char* const kTestNames[T_COUNT] = {"on-ground", "in-air", "rising", "falling",
@@ -38,7 +47,8 @@ struct KeyName {
   uint32_t bit;
 };
 const KeyName kKeys[] = {{"right", KEY_RIGHT}, {"left", KEY_LEFT},     {"up", KEY_UP},
-                         {"down", KEY_DOWN},   {"jump", KEY_JUMP},     {"attack", KEY_ATTACK}};
+                         {"down", KEY_DOWN},   {"jump", KEY_JUMP},     {"attack", KEY_ATTACK},
+                         {"toward", KEY_TOWARD}, {"away", KEY_AWAY}};
 
 int Find(const char* const* names, int n, const std::string& word) {
   for (int i = 0; i < n; ++i)
@@ -76,7 +86,7 @@ bool ParseKeys(const std::string& list, uint32_t* keys, std::string* error) {
       }
     }
     if (!found) {
-      *error = "unknown key '" + name + "' (right, left, up, down, jump, attack)";
+      *error = "unknown key '" + name + "' (right, left, up, down, jump, attack, toward, away)";
       return false;
     }
   }
@@ -265,16 +275,33 @@ Probe Probe::Sample(int frame) {
   p.weaponOut = PlayerGet(OC_WEAPON_OUT);
   p.cameraX = MapGetField(MF_CAMERA_X);
   p.cameraY = MapGetField(MF_CAMERA_Y);
-  int nearest = 1 << 30, nearestAhead = 1 << 30, nearestFoe = 1 << 30;
+  int nearest = 1 << 30, nearestAhead = 1 << 30, nearestFoe = 1 << 30, nearestShot = 1 << 30;
   for (int slot = OBJ_FIRST_SLOT; slot <= OBJ_LAST_SLOT; ++slot) {
     const int kind = ObjectTable[OC_KIND][slot];
     if ((kind & OBJ_ENEMY) == 0) continue;
+    if (IsShot(kind - OBJ_ENEMY)) {
+      ++p.shots;
+      // Measured from the middle of her body, not her feet.
+      const int distance =
+          std::abs(ObjectTable[OC_X][slot] - p.x) + std::abs(ObjectTable[OC_Y][slot] - (p.y - kBodyMiddle));
+      if (distance < nearestShot) {
+        nearestShot = distance;
+        p.shotX = ObjectTable[OC_X][slot];
+        p.shotY = ObjectTable[OC_Y][slot];
+        p.shotDx = p.shotX - p.x;
+        p.shotDy = p.shotY - p.y;
+        p.shotVx = ObjectTable[OC_VX][slot];
+        p.shotVy = ObjectTable[OC_VY][slot];
+      }
+    }
     if (kind != OBJ_ENEMY + KIND_BULLET) {
+      if (!IsShot(kind - OBJ_ENEMY)) ++p.enemies;
       const int dx = std::abs(ObjectTable[OC_X][slot] - p.x);
       const int distance = dx + std::abs(ObjectTable[OC_Y][slot] - p.y);
       if (distance < nearest) {
         nearest = distance;
         p.enemyDx = dx;
+        p.enemySdx = ObjectTable[OC_X][slot] - p.x;
         p.enemyX = ObjectTable[OC_X][slot];
         p.enemyY = ObjectTable[OC_Y][slot];
         p.enemyVy = ObjectTable[OC_VY][slot];
@@ -300,6 +327,9 @@ Probe Probe::Sample(int frame) {
       p.bossX = ObjectTable[OC_X][slot];
       p.bossY = ObjectTable[OC_Y][slot];
       p.bossHp = ObjectTable[OC_HP][slot];
+      p.bossDx = p.bossX - p.x;
+      p.bossState = ObjectTable[OC_STATE][slot];
+      p.bossAge = ObjectTable[OC_AGE][slot];
     }
   }
   for (int slot = 0; slot < FX_SLOTS; ++slot) {
@@ -371,8 +401,35 @@ int ValueOf(int var, const Probe& p, int t) {
     case V_FOE_X: return p.foeX;
     case V_FOE_Y: return p.foeY;
     case V_FOE_DX: return p.foeDx;
+    case V_ENEMY_SDX: return p.enemySdx;
+    case V_BOSS_DX: return p.bossDx;
+    case V_BOSS_STATE: return p.bossState;
+    case V_BOSS_AGE: return p.bossAge;
+    case V_SHOT_X: return p.shotX;
+    case V_SHOT_Y: return p.shotY;
+    case V_SHOT_DX: return p.shotDx;
+    case V_SHOT_DY: return p.shotDy;
+    case V_SHOT_VX: return p.shotVx;
+    case V_SHOT_VY: return p.shotVy;
+    case V_SHOTS: return p.shots;
+    case V_ENEMIES: return p.enemies;
     default: return 0;
   }
+}
+
+// Turns "toward" and "away" into right or left for this frame: toward the
+// first boss, or the nearest enemy without one; neither when she stands on
+// its x or there is nothing to face.
+uint32_t Resolve(uint32_t keys, const Probe& p) {
+  const uint32_t relative = keys & (KEY_TOWARD | KEY_AWAY);
+  keys &= ~relative;
+  if (relative == 0) return keys;
+  const int dx = p.bossX >= 0 ? p.bossDx : p.enemySdx;
+  if (dx == 0 || dx == 1000000) return keys;
+  const bool right = (dx > 0) == ((relative & KEY_TOWARD) != 0);
+  // Both named at once cancel out, like holding left and right.
+  if (relative == (KEY_TOWARD | KEY_AWAY)) return keys;
+  return keys | (right ? KEY_RIGHT : KEY_LEFT);
 }
 
 bool InAir(int state) { return state == PS_JUMP || state == PS_FALL || state == PS_ATTACK_AIR; }
@@ -457,7 +514,7 @@ uint32_t Driver::Next(const Probe& p) {
         }
         ++stepFrames_;
         if (s.kind == StepKind::Hold) lastKeys_ = s.keys;
-        return lastKeys_;
+        return Resolve(lastKeys_, p);
       }
       case StepKind::RepeatBegin: {
         lastStep_ = static_cast<int>(pc_);

@@ -18,6 +18,10 @@ enum : uint32_t {
   KEY_UP = 0x08,
   KEY_JUMP = 0x10,
   KEY_ATTACK = 0x20,
+  // Not keys: right or left, toward or away from the first boss (or the
+  // nearest enemy without one), chosen afresh every frame.
+  KEY_TOWARD = 0x100,
+  KEY_AWAY = 0x200,
 };
 
 // A comparison or a named test; a condition is terms joined by "and" / "or"
@@ -71,6 +75,11 @@ struct Probe {
   int enemyX = -1, enemyY = -1, enemyDx = 1000000, enemyVy = 0;  // the nearest enemy that is no bullet
   int foeX = -1, foeY = -1, foeDx = 1000000;        // the nearest the chain can hurt, near her height
   int aheadX = -1, aheadY = -1, aheadDx = 1000000;  // the same in the way she faces
+  int enemySdx = 1000000;                           // the nearest enemy's x less hers
+  int bossDx = 1000000, bossState = -1, bossAge = -1;
+  // The shot (bullet, shock wave, ring wave) nearest her body; dx, dy from her feet.
+  int shotX = -1, shotY = -1, shotDx = 1000000, shotDy = 1000000, shotVx = 0, shotVy = 0;
+  int shots = 0, enemies = 0;
   static Probe Sample(int frame);
 };
 
