@@ -209,7 +209,15 @@ void paintLogo(Canvas& c, const Ctx& ctx) {
 }
 
 void paintLettered(Canvas& c, const Ctx& ctx, int id) {
-  paintLetters(c, ctx, id, rgb(255, 255, 255), rgb(214, 214, 230));
+  // Captions are drawn centred on the 640-wide screen; a rectangle wider than
+  // that would lose the ends of its line, so the words keep to its middle.
+  constexpr int kScreenW = 640;
+  if (c.w() <= kScreenW) {
+    paintLetters(c, ctx, id, rgb(255, 255, 255), rgb(214, 214, 230));
+    return;
+  }
+  Canvas middle(kScreenW, c.h());
+  if (paintLetters(middle, ctx, id, rgb(255, 255, 255), rgb(214, 214, 230))) c.draw(middle, (c.w() - kScreenW) / 2, 0);
 }
 
 // A bust portrait for the cut-scene pages, cut out on the key.
