@@ -132,7 +132,7 @@ int Try(const Args& a) {
       std::perror(a.trace.c_str());
       return 1;
     }
-    std::fprintf(trace, "frame,line,keys,x,y,vx,vy,state,life,camera_x,camera_y,enemy_x,enemy_y,ahead_x,ahead_y,boss_hp,boss_x,boss_y,boss_state,boss_age,shot_dx,shot_dy\n");
+    std::fprintf(trace, "frame,line,keys,x,y,vx,vy,state,life,camera_x,camera_y,enemy_x,enemy_y,ahead_x,ahead_y,boss_hp,boss_x,boss_y,boss_state,boss_age,shot_dx,shot_dy,boss_t,boss_vx,boss_vy\n");
   }
   route::Watch w;
   for (const auto& [n, file] : a.dumps) w.dumps[n] = file;
@@ -149,9 +149,10 @@ int Try(const Args& a) {
       std::printf("frame %5d  hit: life %d -> %d at x %d y %d\n", p.frame, lastLife, p.life, p.x, p.y);
     lastLife = p.life;
     if (trace)
-      std::fprintf(trace, "%d,%d,%u,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", p.frame, line,
+      std::fprintf(trace, "%d,%d,%u,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", p.frame, line,
                    keys, p.x, p.y, p.vx, p.vy, p.state, p.life, p.cameraX, p.cameraY, p.enemyX, p.enemyY, p.aheadX,
-                   p.aheadY, p.bossHp, p.bossX, p.bossY, p.bossState, p.bossAge, p.shotDx, p.shotDy);
+                   p.aheadY, p.bossHp, p.bossX, p.bossY, p.bossState, p.bossAge, p.shotDx, p.shotDy,
+                   p.bossT, p.bossVx, p.bossVy);
   };
   const route::Outcome o = route::RunScript(g, s, &w);
   if (trace) std::fclose(trace);

@@ -27,12 +27,12 @@ enum Var {
   V_X, V_Y, V_VX, V_VY, V_T, V_FRAME, V_CAMERA_X, V_CAMERA_Y, V_LIFE, V_TIME, V_GEMS, V_STATE,
   V_FACING, V_BOSS_X, V_BOSS_Y, V_BOSS_HP, V_BOSSES, V_GOAL_X, V_GOAL_Y, V_ENEMY_X, V_ENEMY_Y, V_ENEMY_DX, V_ENEMY_VY,
   V_AHEAD_X, V_AHEAD_Y, V_AHEAD_DX, V_FOE_X, V_FOE_Y, V_FOE_DX, V_ENEMY_SDX, V_BOSS_DX, V_BOSS_STATE,
-  V_BOSS_AGE, V_SHOT_X, V_SHOT_Y, V_SHOT_DX, V_SHOT_DY, V_SHOT_VX, V_SHOT_VY, V_SHOTS, V_ENEMIES, V_COUNT
+  V_BOSS_AGE, V_BOSS_T, V_BOSS_VX, V_BOSS_VY, V_SHOT_X, V_SHOT_Y, V_SHOT_DX, V_SHOT_DY, V_SHOT_VX, V_SHOT_VY, V_SHOTS, V_ENEMIES, V_COUNT
 };
 const char* const kVarNames[V_COUNT] = {"x",      "y",      "vx",     "vy",      "t",      "frame",  "camera-x",
                                         "camera-y", "life", "time",   "gems",    "state",  "facing", "boss-x",
                                         "boss-y", "boss-hp", "bosses", "goal-x", "goal-y", "enemy-x", "enemy-y", "enemy-dx", "enemy-vy", "ahead-x", "ahead-y", "ahead-dx", "foe-x", "foe-y", "foe-dx",
-                                        "enemy-sdx", "boss-dx", "boss-state", "boss-age", "shot-x", "shot-y",
+                                        "enemy-sdx", "boss-dx", "boss-state", "boss-age", "boss-t", "boss-vx", "boss-vy", "shot-x", "shot-y",
                                         "shot-dx", "shot-dy", "shot-vx", "shot-vy", "shots", "enemies"};
 
 enum Test { T_ON_GROUND, T_IN_AIR, T_RISING, T_FALLING, T_CHAIN_OUT, T_GOAL, T_CLEARED, T_HURT, T_COUNT };
@@ -330,6 +330,9 @@ Probe Probe::Sample(int frame) {
       p.bossDx = p.bossX - p.x;
       p.bossState = ObjectTable[OC_STATE][slot];
       p.bossAge = ObjectTable[OC_AGE][slot];
+      p.bossT = ObjectTable[OC_PARAM1][slot];
+      p.bossVx = ObjectTable[OC_VX][slot];
+      p.bossVy = ObjectTable[OC_VY][slot];
     }
   }
   for (int slot = 0; slot < FX_SLOTS; ++slot) {
@@ -405,6 +408,9 @@ int ValueOf(int var, const Probe& p, int t) {
     case V_BOSS_DX: return p.bossDx;
     case V_BOSS_STATE: return p.bossState;
     case V_BOSS_AGE: return p.bossAge;
+    case V_BOSS_T: return p.bossT;
+    case V_BOSS_VX: return p.bossVx;
+    case V_BOSS_VY: return p.bossVy;
     case V_SHOT_X: return p.shotX;
     case V_SHOT_Y: return p.shotY;
     case V_SHOT_DX: return p.shotDx;

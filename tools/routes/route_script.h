@@ -77,6 +77,7 @@ struct Probe {
   int aheadX = -1, aheadY = -1, aheadDx = 1000000;  // the same in the way she faces
   int enemySdx = 1000000;                           // the nearest enemy's x less hers
   int bossDx = 1000000, bossState = -1, bossAge = -1;
+  int bossT = -1, bossVx = 0, bossVy = 0;  // its state's frame counter (param1) and speed
   // The shot (bullet, shock wave, ring wave) nearest her body; dx, dy from her feet.
   int shotX = -1, shotY = -1, shotDx = 1000000, shotDy = 1000000, shotVx = 0, shotVy = 0;
   int shots = 0, enemies = 0;
