@@ -91,7 +91,10 @@ void DrawMarks(int cx, int cy) {
       if ((v & CELL_ITEM) && type > 0 && type < 7) DrawSprite(px + 30, py + 30, kItemSprite[type]);
       if ((v & CELL_ENEMY) && type > 0 && type < KIND_COUNT) {
         const int32_t* t = KindTemplate[type];
-        if (t[KT_SPRITE] != 0 && t[KT_SPRITE] != 1796)
+        if (type == KIND_COLUMN_CASTER)
+          // Its picture is stored lying on its side; the game stands it up.
+          DrawSpriteRot(px + 32, py + 32, 1.0f, -1.5707964f, t[KT_SPRITE]);
+        else if (t[KT_SPRITE] != 0 && t[KT_SPRITE] != 1796)
           DrawSprite(px + 32 - t[KT_ANCHOR_X], py + 32 - t[KT_ANCHOR_Y], t[KT_SPRITE]);
         Outline(px, py, 64, 64, yellow);
         KitDrawText(px + 3, py + 2, kindNames[type], white, black);
