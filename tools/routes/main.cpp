@@ -2,9 +2,16 @@
 //   routec build SCRIPT --game DIR --out FILE [--demo]
 //   routec try SCRIPT --game DIR [--trace FILE] [--dump N:FILE.png] [--dump-every N:PREFIX]
 //   routec play FILE --game DIR [--map N] [--fps 30]
+//   routec search SCRIPT --game DIR --out FILE [--until COND] [--width N] [--depth N] ...
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +19,8 @@
 #include "flow/par_times.h"
 #include "route_run.h"
 #include "route_script.h"
+#include "route_search.h"
+#include "actors/player.h"
 
 namespace {
 
@@ -26,6 +35,13 @@ void Usage() {
                "      run the script and tell, step by step, where she is; where she got stuck or died\n"
                "  routec play FILE --game DIR [--map N] [--fps 30]\n"
                "      play a replay (with --map: the time-attack watch; without: the demo path)\n"
+               "  routec search SCRIPT --game DIR --out FILE [--until COND] [--width N] [--depth N]\n"
+               "         [--step N] [--actions 'A;B|C;...'] [--hp-weight W] [--life-weight W]\n"
+               "         [--x-weight W] [--goal-weight W] [--jobs N]\n"
+               "      play the script, then look for the actions to append (a beam search over\n"
+               "      short actions, each candidate played from the start) until COND holds\n"
+               "      (default: cleared); writes the script with the steps found to FILE; N plays\n"
+               "      at once (default 4), each in a process of its own\n"
 );
 }
 
@@ -42,6 +58,10 @@ struct Args {
   std::vector<std::pair<int, std::string>> dumps;
   int dumpEvery = 0;
   std::string dumpPrefix;
+  // search
+  std::string until = "cleared", actions;
+  int width = 12, depth = 60, step = 8, jobs = 4;
+  double hpWeight = 10, lifeWeight = 5, xWeight = 0, goalWeight = 500;
 };
 
 bool ParseArgs(int argc, char** argv, Args* a) {
@@ -66,6 +86,19 @@ bool ParseArgs(int argc, char** argv, Args* a) {
     } else if (o == "--fps" && more) {
       a->fps = std::atoi(argv[++i]);
       if (a->fps != 30 && a->fps != 60) return false;
+    } else if (o == "--until" && more) {
+      a->until = argv[++i];
+    } else if (o == "--actions" && more) {
+      a->actions = argv[++i];
+    } else if ((o == "--width" || o == "--depth" || o == "--step" || o == "--jobs") && more) {
+      const int v = std::atoi(argv[++i]);
+      if (v <= 0) return false;
+      (o == "--width" ? a->width : o == "--depth" ? a->depth : o == "--step" ? a->step : a->jobs) = v;
+    } else if ((o == "--hp-weight" || o == "--life-weight" || o == "--x-weight" || o == "--goal-weight") &&
+               more) {
+      const double v = std::atof(argv[++i]);
+      (o == "--hp-weight" ? a->hpWeight : o == "--life-weight" ? a->lifeWeight : o == "--x-weight" ? a->xWeight
+                                                                                                    : a->goalWeight) = v;
     } else if (o == "--budget" && more) {
       a->budget = std::atoi(argv[++i]);
     } else if ((o == "--dump" || o == "--dump-every") && more) {
@@ -180,6 +213,140 @@ int Play(const Args& a) {
   return o.end == headless::PlayEnd::Cleared && o.frames == recorded ? 0 : 1;
 }
 
+uint64_t Mix(uint64_t h, int64_t v) {
+  h ^= static_cast<uint64_t>(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+int Search(const Args& a) {
+  std::ifstream in(a.input, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  route::Script prefix;
+  std::string error;
+  route::Condition until;
+  std::vector<route::Action> actions = route::DefaultActions(a.step);
+  if (!in || a.out.empty() || !route::ParseText(text.str(), a.input, &prefix, &error) ||
+      !route::ParseConditionText(a.until, &until, &error) ||
+      (!a.actions.empty() && !route::ParseActions(a.actions, &actions, &error))) {
+    std::fprintf(stderr, "%s\n", a.out.empty() ? "search needs --out FILE" : !in ? "cannot read the script" : error.c_str());
+    return 1;
+  }
+  route::Game g(a.game);
+  if (!g.ok()) {
+    std::fprintf(stderr, "%s\n", g.error().c_str());
+    return 1;
+  }
+  std::string base = text.str();
+  if (!base.empty() && base.back() != '\n') base += '\n';
+  route::Watch quick;
+  quick.afterScript = 0;  // judge the state where the sequence ends
+  long evaluations = 0;
+  const auto started = std::chrono::steady_clock::now();
+  // One play; run in a child process, since a play ends by closing the
+  // window and that cannot be undone in the process that saw it.
+  auto evaluateOne = [&](const std::vector<int>& seq) {
+    route::Eval e;
+    std::string candidate = base;
+    for (const std::string& line : route::SequenceLines(actions, seq)) candidate += line + "\n";
+    route::Script s;
+    std::string why;
+    if (!route::ParseText(candidate, a.input, &s, &why)) {
+      e.dead = true;
+      return e;
+    }
+    const route::Outcome o = route::RunScript(g, s, &quick);
+    const route::Probe& p = o.last;
+    const bool stuck = o.failure.find("did not happen") != std::string::npos ||
+                       o.failure.find("without taking a frame") != std::string::npos ||
+                       o.failure.find("longer than a replay") != std::string::npos;
+    e.dead = p.state == PS_DEAD || o.end == headless::PlayEnd::GameOver || stuck;
+    e.done = !e.dead && route::Holds(until, p, 0);
+    e.score = -a.hpWeight * p.enemyHp + a.lifeWeight * p.life + a.xWeight * p.x + (p.goalX >= 0 ? a.goalWeight : 0);
+    uint64_t h = 1469598103934665603ULL;
+    for (int v : {p.frame, p.x, p.y, p.vx, p.vy, p.state, p.facing, p.life, p.enemyHp, p.bossX, p.bossY, p.weaponOut,
+                  p.goalX, p.goalY})
+      h = Mix(h, v);
+    e.state = h;
+    return e;
+  };
+  auto evaluate = [&](const std::vector<std::vector<int>>& seqs) {
+    std::vector<route::Eval> results(seqs.size());
+    for (route::Eval& e : results) e.dead = true;  // unless a child says otherwise
+    struct Child {
+      pid_t pid;
+      int fd;
+      size_t index;
+    };
+    std::vector<Child> running;
+    size_t next = 0;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    while (next < seqs.size() || !running.empty()) {
+      while (next < seqs.size() && static_cast<int>(running.size()) < a.jobs) {
+        int fds[2];
+        if (pipe(fds) != 0) break;
+        const pid_t pid = fork();
+        if (pid == 0) {
+          close(fds[0]);
+          const route::Eval e = evaluateOne(seqs[next]);
+          const ssize_t n = write(fds[1], &e, sizeof e);
+          _exit(n == static_cast<ssize_t>(sizeof e) ? 0 : 1);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+          close(fds[0]);
+          break;
+        }
+        running.push_back({pid, fds[0], next++});
+        ++evaluations;
+      }
+      if (running.empty()) {
+        std::perror("routec search: fork");
+        break;
+      }
+      int status = 0;
+      const pid_t done = waitpid(-1, &status, 0);
+      for (size_t i = 0; i < running.size(); ++i) {
+        if (running[i].pid != done) continue;
+        route::Eval e;
+        if (read(running[i].fd, &e, sizeof e) == static_cast<ssize_t>(sizeof e)) results[running[i].index] = e;
+        close(running[i].fd);
+        running.erase(running.begin() + static_cast<long>(i));
+        break;
+      }
+      if (done < 0) break;
+    }
+    return results;
+  };
+  route::BeamOptions bo;
+  bo.width = a.width;
+  bo.depth = a.depth;
+  const route::Candidate best = route::BeamSearch(
+      static_cast<int>(actions.size()), evaluate, bo, [&](int level, const route::Candidate& c) {
+        const double secs =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("level %3d  score %9.1f%s  (%ld plays, %.0f s)\n", level, c.eval.score,
+                    c.eval.done ? "  done" : "", evaluations, secs);
+        std::fflush(stdout);
+      });
+  if (best.eval.dead) {
+    std::printf("every sequence died or got stuck from the start\n");
+    return 1;
+  }
+  std::string found = base + "# Found by routec search (until " + a.until + "):\n";
+  for (const std::string& line : route::SequenceLines(actions, best.actions)) found += line + "\n";
+  std::ofstream out(a.out, std::ios::binary);
+  out << found;
+  if (!out) {
+    std::perror(a.out.c_str());
+    return 1;
+  }
+  std::printf("%s: %zu actions, score %.1f; %s\n", a.out.c_str(), best.actions.size(), best.eval.score,
+              best.eval.done ? "the goal holds" : "the goal was not reached");
+  return best.eval.done ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +358,7 @@ int main(int argc, char** argv) {
   if (a.command == "build") return Build(a);
   if (a.command == "try") return Try(a);
   if (a.command == "play") return Play(a);
+  if (a.command == "search") return Search(a);
   Usage();
   return 2;
 }

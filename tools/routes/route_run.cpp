@@ -85,6 +85,7 @@ Outcome RunScript(Game& g, const Script& script, const Watch* watch) {
   headless::PlaySession s;
   s.host = &g.host();
   int finishedAt = -1;
+  const int afterScript = watch && watch->afterScript >= 0 ? watch->afterScript : kAfterScriptFrames;
   std::string died;
   int lastInputFrame = -1;
   uint32_t lastKeys = 0;
@@ -108,7 +109,7 @@ Outcome RunScript(Game& g, const Script& script, const Watch* watch) {
       s.closeAt = frame;
     } else if (driver.finished()) {
       if (finishedAt < 0) finishedAt = frame;
-      if (frame - finishedAt >= kAfterScriptFrames) s.closeAt = frame;
+      if (frame - finishedAt >= afterScript) s.closeAt = frame;
     }
     if (frame >= REPLAY_WORDS - 8) s.closeAt = frame;
     if (watch && watch->onFrame) watch->onFrame(p, keys, driver.currentLine());
@@ -154,7 +155,7 @@ Outcome RunScript(Game& g, const Script& script, const Watch* watch) {
         out.failure = driver.failure();
       else if (finishedAt >= 0)
         out.failure = "the script ended at frame " + std::to_string(finishedAt) + " and the map was not cleared " +
-                      std::to_string(kAfterScriptFrames) + " frames later; she is at " + Describe(out.last);
+                      std::to_string(afterScript) + " frames later; she is at " + Describe(out.last);
       else
         out.failure = "the run is longer than a replay can hold; she is at " + Describe(out.last);
       break;

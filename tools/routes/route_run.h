@@ -53,6 +53,9 @@ struct Watch {
   std::map<int, std::string> dumps;  // frame -> PNG file (needs pixels on)
   int dumpEvery = 0;                 // with dumpPrefix: every N-th frame
   std::string dumpPrefix;
+  // How long the map may go on after the script's last step before the run
+  // counts as not cleared; -1 for the usual wait (a goal falling, a fade).
+  int afterScript = -1;
 };
 
 // Plays a script as a time-attack attempt of its map. The map loop's

@@ -27,13 +27,14 @@ enum Var {
   V_X, V_Y, V_VX, V_VY, V_T, V_FRAME, V_CAMERA_X, V_CAMERA_Y, V_LIFE, V_TIME, V_GEMS, V_STATE,
   V_FACING, V_BOSS_X, V_BOSS_Y, V_BOSS_HP, V_BOSSES, V_GOAL_X, V_GOAL_Y, V_ENEMY_X, V_ENEMY_Y, V_ENEMY_DX, V_ENEMY_VY,
   V_AHEAD_X, V_AHEAD_Y, V_AHEAD_DX, V_FOE_X, V_FOE_Y, V_FOE_DX, V_ENEMY_SDX, V_BOSS_DX, V_BOSS_STATE,
-  V_BOSS_AGE, V_BOSS_T, V_BOSS_VX, V_BOSS_VY, V_SHOT_X, V_SHOT_Y, V_SHOT_DX, V_SHOT_DY, V_SHOT_VX, V_SHOT_VY, V_SHOTS, V_ENEMIES, V_COUNT
+  V_BOSS_AGE, V_BOSS_T, V_BOSS_VX, V_BOSS_VY, V_SHOT_X, V_SHOT_Y, V_SHOT_DX, V_SHOT_DY, V_SHOT_VX, V_SHOT_VY, V_SHOTS, V_ENEMIES,
+  V_ENEMY_HP, V_COUNT
 };
 const char* const kVarNames[V_COUNT] = {"x",      "y",      "vx",     "vy",      "t",      "frame",  "camera-x",
                                         "camera-y", "life", "time",   "gems",    "state",  "facing", "boss-x",
                                         "boss-y", "boss-hp", "bosses", "goal-x", "goal-y", "enemy-x", "enemy-y", "enemy-dx", "enemy-vy", "ahead-x", "ahead-y", "ahead-dx", "foe-x", "foe-y", "foe-dx",
                                         "enemy-sdx", "boss-dx", "boss-state", "boss-age", "boss-t", "boss-vx", "boss-vy", "shot-x", "shot-y",
-                                        "shot-dx", "shot-dy", "shot-vx", "shot-vy", "shots", "enemies"};
+                                        "shot-dx", "shot-dy", "shot-vx", "shot-vy", "shots", "enemies", "enemy-hp"};
 
 enum Test { T_ON_GROUND, T_IN_AIR, T_RISING, T_FALLING, T_CHAIN_OUT, T_GOAL, T_CLEARED, T_HURT, T_COUNT };
 const char* const kTestNames[T_COUNT] = {"on-ground", "in-air", "rising", "falling",
@@ -295,7 +296,11 @@ Probe Probe::Sample(int frame) {
       }
     }
     if (kind != OBJ_ENEMY + KIND_BULLET) {
-      if (!IsShot(kind - OBJ_ENEMY)) ++p.enemies;
+      if (!IsShot(kind - OBJ_ENEMY)) {
+        ++p.enemies;
+        const int hp = ObjectTable[OC_HP][slot];
+        if (hp > 0 && hp < HP_UNHURT) p.enemyHp += hp;
+      }
       const int dx = std::abs(ObjectTable[OC_X][slot] - p.x);
       const int distance = dx + std::abs(ObjectTable[OC_Y][slot] - p.y);
       if (distance < nearest) {
@@ -419,6 +424,7 @@ int ValueOf(int var, const Probe& p, int t) {
     case V_SHOT_VY: return p.shotVy;
     case V_SHOTS: return p.shots;
     case V_ENEMIES: return p.enemies;
+    case V_ENEMY_HP: return p.enemyHp;
     default: return 0;
   }
 }
@@ -456,7 +462,7 @@ bool TestOf(int test, const Probe& p) {
 
 }  // namespace
 
-bool Driver::Evaluate(const Condition& c, const Probe& p) const {
+bool Holds(const Condition& c, const Probe& p, int frames) {
   for (const auto& group : c.anyOf) {
     bool all = true;
     for (const Term& t : group) {
@@ -464,8 +470,8 @@ bool Driver::Evaluate(const Condition& c, const Probe& p) const {
       if (t.var < 0) {
         v = TestOf(t.test, p);
       } else {
-        const int a = ValueOf(t.var, p, stepFrames_);
-        const int b = t.rhsVar >= 0 ? ValueOf(t.rhsVar, p, stepFrames_) : t.rhsValue;
+        const int a = ValueOf(t.var, p, frames);
+        const int b = t.rhsVar >= 0 ? ValueOf(t.rhsVar, p, frames) : t.rhsValue;
         switch (t.op) {
           case OP_GE: v = a >= b; break;
           case OP_LE: v = a <= b; break;
@@ -483,6 +489,24 @@ bool Driver::Evaluate(const Condition& c, const Probe& p) const {
     if (all) return true;
   }
   return false;
+}
+
+bool Driver::Evaluate(const Condition& c, const Probe& p) const { return Holds(c, p, stepFrames_); }
+
+bool ParseConditionText(const std::string& text, Condition* out, std::string* error) {
+  *out = Condition{};
+  const std::vector<std::string> w = Words(text);
+  int maxFrames = 0;
+  if (w.empty()) {
+    *error = "the condition is empty";
+    return false;
+  }
+  if (!ParseCondition(w, 0, out, &maxFrames, error)) return false;
+  if (maxFrames != 0) {
+    *error = "'max N' belongs to a step, not to a condition on its own";
+    return false;
+  }
+  return true;
 }
 
 void Driver::Fail(const Step& s, const Probe& p, const std::string& why) {

@@ -81,8 +81,14 @@ struct Probe {
   // The shot (bullet, shock wave, ring wave) nearest her body; dx, dy from her feet.
   int shotX = -1, shotY = -1, shotDx = 1000000, shotDy = 1000000, shotVx = 0, shotVy = 0;
   int shots = 0, enemies = 0;
+  int enemyHp = 0;  // the hit points left to the enemies the chain can hurt, all together
   static Probe Sample(int frame);
 };
+
+// A condition on its own ("boss-hp <= 0 or cleared"); false with a message.
+bool ParseConditionText(const std::string& text, Condition* out, std::string* error);
+// Whether a condition holds on a state; t is what the variable t reads.
+bool Holds(const Condition& c, const Probe& p, int t);
 
 // Names of the player's states, for messages.
 const char* StateName(int state);
