@@ -132,10 +132,14 @@ Outcome RunScript(Game& g, const Script& script, const Watch* watch) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
     };
   }
+  // Event screens (a boss's entrance, its phase banners) take frames of
+  // their own that the replay does not record: only map-loop frames count.
+  int loopFrames = 0;
+  s.onLoopFrame = [&](int, int) { ++loopFrames; };
   headless::PlayOptions o;
   o.map = script.map;
   out.end = headless::Play(s, o);
-  out.frames = s.frame - 1;
+  out.frames = loopFrames;
   out.playerFrames = PlayerGet(OC_AGE);
   out.lapMs = TimeAttackLapMs(out.playerFrames);
   out.last = Probe::Sample(s.frame);
@@ -179,13 +183,21 @@ Outcome PlayReplay(Game& g, const std::string& file, int map) {
   const int recorded = RecordedFrames(file);
   headless::PlaySession s;
   s.host = &g.host();
-  // A playback that drifts from its run never ends by itself.
-  s.closeAt = (recorded > 0 ? recorded : 0) + kAfterScriptFrames;
+  // A playback that drifts from its run never ends by itself: it is closed
+  // that many map-loop frames after its recording ends (event screens in
+  // between take frames of their own).
+  const int closeAfter = (recorded > 0 ? recorded : 0) + kAfterScriptFrames;
+  s.closeAt = closeAfter;
+  int loopFrames = 0;
+  s.onLoopFrame = [&](int frame, int) {
+    ++loopFrames;
+    s.closeAt = frame + 1 + (closeAfter > loopFrames ? closeAfter - loopFrames : 0);
+  };
   headless::PlayOptions o;
   o.map = map;
   o.replay = Absolute(file);
   out.end = headless::Play(s, o);
-  out.frames = s.frame - 1;
+  out.frames = loopFrames;
   out.playerFrames = PlayerGet(OC_AGE);
   out.lapMs = TimeAttackLapMs(out.playerFrames);
   out.last = Probe::Sample(s.frame);
