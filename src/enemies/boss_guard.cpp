@@ -401,8 +401,8 @@ void StepPillars(Guard& g) {
 
 bool AnyRunner() { return ObjFindKind(OBJ_ENEMY + KIND_GUARD_RUNNER) >= 0; }
 
-// Runners from the side the player faces (she faces left: from the right
-// edge), each 32 px either way of the edge, running at her.
+// Runners from behind her, chosen by the way she faces (she faces left: they
+// come from the right edge), each 32 px either way of the edge, running at her.
 void SpawnRunner(Guard& g) {
   if (g.t == 2 || PlayerGet(OC_DIFFICULTY) > DIFF_ETUDE) g.work2 = PlayerGet(OC_FACING);
   const int cameraX = MapGetField(MF_CAMERA_X);
