@@ -22,6 +22,7 @@
 #include "platform/raster.h"
 #include "shell/draw.h"
 #include "shell/sprites.h"
+#include "support/pictures.h"
 
 using testmaps::DrawsMadeBy;
 
@@ -33,19 +34,7 @@ uint32_t Rgb(int r, int g, int b) {
   return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
 }
 
-// An image of the given size filled by fn(x, y) -> 0xAARRGGBB (alpha 0 is
-// see-through).
-template <typename F>
-int MakePicture(int w, int h, F fn) {
-  const int handle = KitMakeImage(w, h);
-  kit::Image* img = kit::findImage(handle);
-  if (img == nullptr) return 0;
-  for (int y = 0; y < h; ++y) {
-    uint32_t* row = img->row(y);
-    for (int x = 0; x < w; ++x) row[x] = fn(x, y);
-  }
-  return handle;
-}
+using testpictures::MakePicture;
 
 int Solid(int w, int h, uint32_t rgb) {
   return MakePicture(w, h, [rgb](int, int) { return kOpaque | rgb; });
