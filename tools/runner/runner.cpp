@@ -219,22 +219,26 @@ int Finish(bool stopped, int result) {
   return result & 255;
 }
 
+// The picture asked of a frame, written once a new picture has been
+// presented since the last look (frames without a present keep theirs).
+void DumpIfPresented(Run& r, int* presentsSeen, long long frame) {
+  if (r.host.presents() == *presentsSeen) return;
+  *presentsSeen = r.host.presents();
+  auto it = r.dumps.find(frame);
+  if (it == r.dumps.end()) return;
+  if (!kit::HeadlessHost::writePng(it->second, r.host.lastFrame())) {
+    std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
+    ++r.failures;
+  }
+  r.dumps.erase(it);
+}
+
 // After every present and vertical-blank wait: the dumps of this frame, and
 // the stop.
-void OnFrame(kit::HeadlessHost& host) {
+void OnFrame(kit::HeadlessHost& /*host: always the run's own*/) {
   Run& r = *run;
   const long long frame = FrameNumber() - 1;  // the frame just ended
-  if (host.presents() != r.presentsSeen) {
-    r.presentsSeen = host.presents();
-    auto it = r.dumps.find(frame);
-    if (it != r.dumps.end()) {
-      if (!kit::HeadlessHost::writePng(it->second, host.lastFrame())) {
-        std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
-        ++r.failures;
-      }
-      r.dumps.erase(it);
-    }
-  }
+  DumpIfPresented(r, &r.presentsSeen, frame);
   if (r.stopAt >= 0 && frame + 1 >= r.stopAt) std::exit(Finish(true, 0));
 }
 
@@ -390,17 +394,7 @@ int FinishPlay(PlayRun& p, PlayEnding ending, long long frames, bool record) {
 void OnPlayFrameEnd(int frame) {
   PlayRun& p = *playing;
   Run& r = *p.run;
-  if (r.host.presents() != p.presentsSeen) {
-    p.presentsSeen = r.host.presents();
-    auto it = r.dumps.find(frame);
-    if (it != r.dumps.end()) {
-      if (!kit::HeadlessHost::writePng(it->second, r.host.lastFrame())) {
-        std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
-        ++r.failures;
-      }
-      r.dumps.erase(it);
-    }
-  }
+  DumpIfPresented(r, &p.presentsSeen, frame);
   if (frame >= p.stopAt) std::exit(FinishPlay(p, {12, "timeout"}, frame, true));
 }
 
@@ -505,17 +499,7 @@ void FeedEditorFrame() {
 // the next frame's input.
 void OnEditorFrameEnd() {
   Run& r = *run;
-  if (r.host.presents() != editing.presentsSeen) {
-    editing.presentsSeen = r.host.presents();
-    auto it = r.dumps.find(editorFrame);
-    if (it != r.dumps.end()) {
-      if (!kit::HeadlessHost::writePng(it->second, r.host.lastFrame())) {
-        std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
-        ++r.failures;
-      }
-      r.dumps.erase(it);
-    }
-  }
+  DumpIfPresented(r, &editing.presentsSeen, editorFrame);
   editorFrame += 1;
   if (r.stopAt >= 0 && editorFrame >= r.stopAt) std::exit(Finish(true, 0));
   FeedEditorFrame();
