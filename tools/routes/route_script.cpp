@@ -26,13 +26,13 @@ constexpr int kDefaultLoopMaxFrames = 7200;
 enum Var {
   V_X, V_Y, V_VX, V_VY, V_T, V_FRAME, V_CAMERA_X, V_CAMERA_Y, V_LIFE, V_TIME, V_GEMS, V_STATE,
   V_FACING, V_BOSS_X, V_BOSS_Y, V_BOSS_HP, V_BOSSES, V_GOAL_X, V_GOAL_Y, V_ENEMY_X, V_ENEMY_Y, V_ENEMY_DX, V_ENEMY_VY,
-  V_AHEAD_X, V_AHEAD_Y, V_AHEAD_DX, V_FOE_X, V_FOE_Y, V_FOE_DX, V_ENEMY_SDX, V_BOSS_DX, V_BOSS_STATE,
+  V_AHEAD_X, V_AHEAD_Y, V_AHEAD_DX, V_FOE_X, V_FOE_Y, V_FOE_DX, V_FOE_SDX, V_FOE_DY, V_ENEMY_SDX, V_BOSS_DX, V_BOSS_STATE,
   V_BOSS_AGE, V_BOSS_T, V_BOSS_VX, V_BOSS_VY, V_SHOT_X, V_SHOT_Y, V_SHOT_DX, V_SHOT_DY, V_SHOT_VX, V_SHOT_VY, V_SHOTS, V_ENEMIES,
   V_ENEMY_HP, V_COUNT
 };
 const char* const kVarNames[V_COUNT] = {"x",      "y",      "vx",     "vy",      "t",      "frame",  "camera-x",
                                         "camera-y", "life", "time",   "gems",    "state",  "facing", "boss-x",
-                                        "boss-y", "boss-hp", "bosses", "goal-x", "goal-y", "enemy-x", "enemy-y", "enemy-dx", "enemy-vy", "ahead-x", "ahead-y", "ahead-dx", "foe-x", "foe-y", "foe-dx",
+                                        "boss-y", "boss-hp", "bosses", "goal-x", "goal-y", "enemy-x", "enemy-y", "enemy-dx", "enemy-vy", "ahead-x", "ahead-y", "ahead-dx", "foe-x", "foe-y", "foe-dx", "foe-sdx", "foe-dy",
                                         "enemy-sdx", "boss-dx", "boss-state", "boss-age", "boss-t", "boss-vx", "boss-vy", "shot-x", "shot-y",
                                         "shot-dx", "shot-dy", "shot-vx", "shot-vy", "shots", "enemies", "enemy-hp"};
 
@@ -318,6 +318,8 @@ Probe Probe::Sample(int frame) {
         p.foeDx = dx;
         p.foeX = ObjectTable[OC_X][slot];
         p.foeY = ObjectTable[OC_Y][slot];
+        p.foeSdx = p.foeX - p.x;
+        p.foeDy = p.foeY - p.y;
       }
       const bool ahead = foe && (ObjectTable[OC_X][slot] - p.x) * (p.facing < 0 ? -1 : 1) >= 0;
       if (ahead && distance < nearestAhead) {
@@ -409,6 +411,8 @@ int ValueOf(int var, const Probe& p, int t) {
     case V_FOE_X: return p.foeX;
     case V_FOE_Y: return p.foeY;
     case V_FOE_DX: return p.foeDx;
+    case V_FOE_SDX: return p.foeSdx;
+    case V_FOE_DY: return p.foeDy;
     case V_ENEMY_SDX: return p.enemySdx;
     case V_BOSS_DX: return p.bossDx;
     case V_BOSS_STATE: return p.bossState;

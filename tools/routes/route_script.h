@@ -74,6 +74,7 @@ struct Probe {
   int bossX = -1, bossY = -1, bossHp = -1, bosses = 0, goalX = -1, goalY = -1;
   int enemyX = -1, enemyY = -1, enemyDx = 1000000, enemyVy = 0;  // the nearest enemy that is no bullet
   int foeX = -1, foeY = -1, foeDx = 1000000;        // the nearest the chain can hurt, near her height
+  int foeSdx = 1000000, foeDy = 1000000;            // that foe's x less hers, its y less her feet's
   int aheadX = -1, aheadY = -1, aheadDx = 1000000;  // the same in the way she faces
   int enemySdx = 1000000;                           // the nearest enemy's x less hers
   int bossDx = 1000000, bossState = -1, bossAge = -1;
