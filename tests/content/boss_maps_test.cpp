@@ -88,7 +88,10 @@ TEST_P(BossMapTest, TheBossLeavesItsGoalAndTakingItClearsTheMap) {
     if (goalAt < 0) goalAt = frame;
     if (landedAt < 0 && EffectPool[EC_LANDINGS][goal] > 0) landedAt = frame;
     if (landedAt >= 0 && frame > landedAt + 30) {
-      // She steps onto the landed goal: her feet on its floor.
+      // She steps onto the landed goal: her feet on its floor. What the fight
+      // left behind (twin A's balls, stray shots) goes first: a touch while she
+      // is held in place would keep her hurt, and a hurt heroine takes nothing.
+      ObjRemoveEnemies();
       ObjectTable[OC_X][playerSlot] = EffectPool[EC_X][goal] + 16;
       ObjectTable[OC_Y][playerSlot] = EffectPool[EC_Y][goal] + 62;
       ObjectTable[OC_VX][playerSlot] = 0;
