@@ -257,13 +257,10 @@ int Search(const Args& a) {
     }
     const route::Outcome o = route::RunScript(g, s, &quick);
     const route::Probe& p = o.last;
-    const bool stuck = o.failure.find("did not happen") != std::string::npos ||
-                       o.failure.find("without taking a frame") != std::string::npos ||
-                       o.failure.find("longer than a replay") != std::string::npos;
     // A hit that takes the last life marks her dead only in the next frame:
     // a sequence that ends on that hit has lost as surely as one that ends
     // after it.
-    e.dead = p.state == PS_DEAD || p.life < 1 || o.end == headless::PlayEnd::GameOver || stuck;
+    e.dead = p.state == PS_DEAD || p.life < 1 || o.end == headless::PlayEnd::GameOver || o.stuck;
     e.done = !e.dead && route::Holds(until, p, 0);
     e.score = -a.hpWeight * p.enemyHp + a.lifeWeight * p.life + a.xWeight * p.x + (p.goalX >= 0 ? a.goalWeight : 0);
     uint64_t h = 1469598103934665603ULL;

@@ -155,13 +155,15 @@ Outcome RunScript(Game& g, const Script& script, const Watch* watch) {
     default:
       if (!died.empty())
         out.failure = died;
-      else if (driver.stuck())
+      else if ((out.stuck = driver.stuck()))
         out.failure = driver.failure();
       else if (finishedAt >= 0)
         out.failure = "the script ended at frame " + std::to_string(finishedAt) + " and the map was not cleared " +
                       std::to_string(afterScript) + " frames later; she is at " + Describe(out.last);
-      else
+      else {
+        out.stuck = true;
         out.failure = "the run is longer than a replay can hold; she is at " + Describe(out.last);
+      }
       break;
   }
   return out;

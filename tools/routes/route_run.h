@@ -44,6 +44,7 @@ struct Outcome {
   int playerFrames = 0; // the player's frames (the time-attack clock)
   int lapMs = 0;
   std::string failure;  // why a script did not clear its map
+  bool stuck = false;   // a step waited in vain, a loop took no frame, or the run outgrew a replay
   Probe last;           // the state after the last frame
 };
 
