@@ -38,6 +38,7 @@ struct Line {
         e.score = greedy ? p : -std::abs(goal - p);
         e.done = p == goal;
         e.state = static_cast<uint64_t>(p + 1000);
+        e.group = p > 0 ? 1 : 0;
         out.push_back(e);
       }
       return out;
@@ -86,6 +87,25 @@ TEST(RouteSearch, SameStatesShareOneBeamPlace) {
   route::BeamOptions o;
   o.width = 2;
   o.depth = 4;
+  const route::Candidate c = route::BeamSearch(3, line.Evaluator(), o);
+  EXPECT_TRUE(c.eval.done);
+  EXPECT_EQ(c.actions, (std::vector<int>{2, 2}));
+}
+
+TEST(RouteSearch, APlaceHeldOftenEnoughLeavesRoomElsewhere) {
+  // Right of 0 the line ends in pits, but the score lures right; the goal
+  // lies left. A beam of two filled from the right side never turns back;
+  // one place per side keeps the way left open.
+  Line line;
+  line.steps = {1, 2, -1};
+  line.pits = {3, 4, 5};
+  line.goal = -2;
+  line.greedy = true;
+  route::BeamOptions o;
+  o.width = 2;
+  o.depth = 4;
+  EXPECT_FALSE(route::BeamSearch(3, line.Evaluator(), o).eval.done);
+  o.perGroup = 1;
   const route::Candidate c = route::BeamSearch(3, line.Evaluator(), o);
   EXPECT_TRUE(c.eval.done);
   EXPECT_EQ(c.actions, (std::vector<int>{2, 2}));

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,11 +38,15 @@ void Usage() {
                "      play a replay (with --map: the time-attack watch; without: the demo path)\n"
                "  routec search SCRIPT --game DIR --out FILE [--until COND] [--width N] [--depth N]\n"
                "         [--step N] [--actions 'A;B|C;...'] [--hp-weight W] [--life-weight W]\n"
-               "         [--x-weight W] [--goal-weight W] [--jobs N]\n"
+               "         [--x-weight W] [--goal-weight W] [--jobs N] [--look-ahead N]\n"
+               "         [--look-steps 'A|B'] [--per-column N]\n"
                "      play the script, then look for the actions to append (a beam search over\n"
                "      short actions, each candidate played from the start) until COND holds\n"
                "      (default: cleared); writes the script with the steps found to FILE; N plays\n"
-               "      at once (default 4), each in a process of its own\n"
+               "      at once (default 4), each in a process of its own; with --look-ahead each\n"
+               "      candidate plays on N frames of --look-steps (default: waiting), must live\n"
+               "      through them and is scored by her life at their end; --per-column keeps at\n"
+               "      most N of the beam in one 32-px column of her x\n"
 );
 }
 
@@ -59,8 +64,8 @@ struct Args {
   int dumpEvery = 0;
   std::string dumpPrefix;
   // search
-  std::string until = "cleared", actions;
-  int width = 12, depth = 60, step = 8, jobs = 4;
+  std::string until = "cleared", actions, lookSteps;
+  int width = 12, depth = 60, step = 8, jobs = 4, lookAhead = 0, perColumn = 0;
   double hpWeight = 10, lifeWeight = 5, xWeight = 0, goalWeight = 500;
 };
 
@@ -90,6 +95,12 @@ bool ParseArgs(int argc, char** argv, Args* a) {
       a->until = argv[++i];
     } else if (o == "--actions" && more) {
       a->actions = argv[++i];
+    } else if (o == "--look-steps" && more) {
+      a->lookSteps = argv[++i];
+    } else if ((o == "--look-ahead" || o == "--per-column") && more) {
+      const int v = std::atoi(argv[++i]);
+      if (v < 0) return false;
+      (o == "--look-ahead" ? a->lookAhead : a->perColumn) = v;
     } else if ((o == "--width" || o == "--depth" || o == "--step" || o == "--jobs") && more) {
       const int v = std::atoi(argv[++i]);
       if (v <= 0) return false;
@@ -243,31 +254,62 @@ int Search(const Args& a) {
   quick.afterScript = 0;  // judge the state where the sequence ends
   long evaluations = 0;
   const auto started = std::chrono::steady_clock::now();
+  // The look-ahead: steps played after each candidate for lookAhead frames
+  // (waiting, unless --look-steps says otherwise), so that a sequence that
+  // only postpones a hit no step can avoid is not kept.
+  std::string look;
+  if (a.lookAhead > 0) {
+    std::string steps = a.lookSteps.empty() ? "wait 1" : a.lookSteps;
+    for (char& c : steps)
+      if (c == '|') c = '\n';
+    look = "repeat until cleared\n" + steps + "\nend\n";
+  }
+  const int baseLines = static_cast<int>(std::count(base.begin(), base.end(), '\n'));
   // One play; run in a child process, since a play ends by closing the
   // window and that cannot be undone in the process that saw it.
   auto evaluateOne = [&](const std::vector<int>& seq) {
     route::Eval e;
     std::string candidate = base;
-    for (const std::string& line : route::SequenceLines(actions, seq)) candidate += line + "\n";
+    const std::vector<std::string> lines = route::SequenceLines(actions, seq);
+    for (const std::string& line : lines) candidate += line + "\n";
+    const int lastLine = baseLines + static_cast<int>(lines.size());
+    // Where the sequence ends (the look-ahead's first frame), the state the
+    // goal and the hit points are judged on.
+    route::Probe atEnd;
+    bool ended = false;
+    route::Watch watch = quick;
+    int lookFrames = 0;
+    if (!look.empty()) {
+      watch.onFrame = [&](const route::Probe& p, uint32_t, int line) {
+        if (!ended && line > lastLine) {
+          atEnd = p;
+          ended = true;
+        }
+        if (ended) ++lookFrames;
+      };
+      watch.stop = [&]() { return lookFrames > a.lookAhead; };
+    }
     route::Script s;
     std::string why;
-    if (!route::ParseText(candidate, a.input, &s, &why)) {
+    if (!route::ParseText(candidate + look, a.input, &s, &why)) {
       e.dead = true;
       return e;
     }
-    const route::Outcome o = route::RunScript(g, s, &quick);
-    const route::Probe& p = o.last;
+    const route::Outcome o = route::RunScript(g, s, &watch);
+    const route::Probe& last = o.last;
+    const route::Probe& p = ended ? atEnd : last;
     // A hit that takes the last life marks her dead only in the next frame:
     // a sequence that ends on that hit has lost as surely as one that ends
     // after it.
-    e.dead = p.state == PS_DEAD || p.life < 1 || o.end == headless::PlayEnd::GameOver || o.stuck;
+    e.dead = last.state == PS_DEAD || last.life < 1 || o.end == headless::PlayEnd::GameOver || o.stuck;
     e.done = !e.dead && route::Holds(until, p, 0);
-    e.score = -a.hpWeight * p.enemyHp + a.lifeWeight * p.life + a.xWeight * p.x + (p.goalX >= 0 ? a.goalWeight : 0);
+    e.score = -a.hpWeight * p.enemyHp + a.lifeWeight * last.life + a.xWeight * p.x + (p.goalX >= 0 ? a.goalWeight : 0);
     uint64_t h = 1469598103934665603ULL;
     for (int v : {p.frame, p.x, p.y, p.vx, p.vy, p.state, p.facing, p.life, p.enemyHp, p.bossX, p.bossY, p.weaponOut,
                   p.goalX, p.goalY})
       h = Mix(h, v);
     e.state = h;
+    e.group = static_cast<uint64_t>(p.x / 32);
     return e;
   };
   auto evaluate = [&](const std::vector<std::vector<int>>& seqs) {
@@ -322,6 +364,7 @@ int Search(const Args& a) {
   route::BeamOptions bo;
   bo.width = a.width;
   bo.depth = a.depth;
+  bo.perGroup = a.perColumn;
   const route::Candidate best = route::BeamSearch(
       static_cast<int>(actions.size()), evaluate, bo, [&](int level, const route::Candidate& c) {
         const double secs =

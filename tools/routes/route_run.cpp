@@ -113,6 +113,10 @@ Outcome RunScript(Game& g, const Script& script, const Watch* watch) {
     }
     if (frame >= REPLAY_WORDS - 8) s.closeAt = frame;
     if (watch && watch->onFrame) watch->onFrame(p, keys, driver.currentLine());
+    if (watch && watch->stop && died.empty() && !driver.stuck() && watch->stop()) {
+      out.stopped = true;
+      s.closeAt = frame;
+    }
     lastKeys = keys;
     kit::InputState in;
     in.keyboard = keys;
@@ -155,6 +159,8 @@ Outcome RunScript(Game& g, const Script& script, const Watch* watch) {
     default:
       if (!died.empty())
         out.failure = died;
+      else if (out.stopped)
+        out.failure = "stopped at " + Describe(out.last);
       else if ((out.stuck = driver.stuck()))
         out.failure = driver.failure();
       else if (finishedAt >= 0)

@@ -45,6 +45,7 @@ struct Outcome {
   int lapMs = 0;
   std::string failure;  // why a script did not clear its map
   bool stuck = false;   // a step waited in vain, a loop took no frame, or the run outgrew a replay
+  bool stopped = false; // the watch ended the run
   Probe last;           // the state after the last frame
 };
 
@@ -57,6 +58,9 @@ struct Watch {
   // How long the map may go on after the script's last step before the run
   // counts as not cleared; -1 for the usual wait (a goal falling, a fade).
   int afterScript = -1;
+  // Asked after onFrame: true ends the run there (neither stuck nor
+  // cleared), for a look that needs no more frames.
+  std::function<bool()> stop;
 };
 
 // Plays a script as a time-attack attempt of its map. The map loop's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace route {
@@ -39,9 +40,15 @@ Candidate BeamSearch(int actionCount, const BatchEvaluator& evaluate, const Beam
     }
     beam.clear();
     std::unordered_set<uint64_t> seen;
+    std::unordered_map<uint64_t, int> inGroup;
     for (Candidate& c : next) {
       if (static_cast<int>(beam.size()) >= options.width) break;
-      if (!seen.insert(c.eval.state).second) continue;
+      if (seen.count(c.eval.state) != 0) continue;
+      // A beam of near twins dies together: a place already held often
+      // enough leaves room for the next best elsewhere.
+      if (options.perGroup > 0 && inGroup[c.eval.group] >= options.perGroup) continue;
+      seen.insert(c.eval.state);
+      ++inGroup[c.eval.group];
       beam.push_back(std::move(c));
     }
     if (beam.empty()) break;  // everything died: the best so far stands

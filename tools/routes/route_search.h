@@ -16,6 +16,7 @@ struct Eval {
   bool done = false;    // the goal of the search holds: stop here
   bool dead = false;    // she died (or the script stuck): never kept
   uint64_t state = 0;   // sequences ending in the same state are one
+  uint64_t group = 0;   // with BeamOptions::perGroup: a kind of place (say, her column)
 };
 
 struct Candidate {
@@ -26,6 +27,7 @@ struct Candidate {
 struct BeamOptions {
   int width = 12;   // sequences kept from one level to the next
   int depth = 60;   // actions at most
+  int perGroup = 0; // at most this many of one group in the beam (0: no limit)
 };
 
 // Extends the empty sequence an action at a time, keeping the best `width`
