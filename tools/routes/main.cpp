@@ -39,14 +39,15 @@ void Usage() {
                "  routec search SCRIPT --game DIR --out FILE [--until COND] [--width N] [--depth N]\n"
                "         [--step N] [--actions 'A;B|C;...'] [--hp-weight W] [--life-weight W]\n"
                "         [--x-weight W] [--goal-weight W] [--jobs N] [--look-ahead N]\n"
-               "         [--look-steps 'A|B'] [--per-column N]\n"
+               "         [--look-steps 'A|B'] [--per-column N] [--fail COND]\n"
                "      play the script, then look for the actions to append (a beam search over\n"
                "      short actions, each candidate played from the start) until COND holds\n"
                "      (default: cleared); writes the script with the steps found to FILE; N plays\n"
                "      at once (default 4), each in a process of its own; with --look-ahead each\n"
                "      candidate plays on N frames of --look-steps (default: waiting), must live\n"
                "      through them and is scored by her life at their end; --per-column keeps at\n"
-               "      most N of the beam in one 32-px column of her x\n"
+               "      most N of the beam in one 32-px column of her x; a candidate in which the\n"
+               "      --fail condition holds before any of its frames is dropped like one that died\n"
 );
 }
 
@@ -64,7 +65,7 @@ struct Args {
   int dumpEvery = 0;
   std::string dumpPrefix;
   // search
-  std::string until = "cleared", actions, lookSteps;
+  std::string until = "cleared", actions, lookSteps, fail;
   int width = 12, depth = 60, step = 8, jobs = 4, lookAhead = 0, perColumn = 0;
   double hpWeight = 10, lifeWeight = 5, xWeight = 0, goalWeight = 500;
 };
@@ -93,6 +94,8 @@ bool ParseArgs(int argc, char** argv, Args* a) {
       if (a->fps != 30 && a->fps != 60) return false;
     } else if (o == "--until" && more) {
       a->until = argv[++i];
+    } else if (o == "--fail" && more) {
+      a->fail = argv[++i];
     } else if (o == "--actions" && more) {
       a->actions = argv[++i];
     } else if (o == "--look-steps" && more) {
@@ -235,10 +238,11 @@ int Search(const Args& a) {
   text << in.rdbuf();
   route::Script prefix;
   std::string error;
-  route::Condition until;
+  route::Condition until, fail;
   std::vector<route::Action> actions = route::DefaultActions(a.step);
   if (!in || a.out.empty() || !route::ParseText(text.str(), a.input, &prefix, &error) ||
       !route::ParseConditionText(a.until, &until, &error) ||
+      (!a.fail.empty() && !route::ParseConditionText(a.fail, &fail, &error)) ||
       (!a.actions.empty() && !route::ParseActions(a.actions, &actions, &error))) {
     std::fprintf(stderr, "%s\n", a.out.empty() ? "search needs --out FILE" : !in ? "cannot read the script" : error.c_str());
     return 1;
@@ -279,15 +283,20 @@ int Search(const Args& a) {
     bool ended = false;
     route::Watch watch = quick;
     int lookFrames = 0;
-    if (!look.empty()) {
+    // A moment the sequence must not pass through (say, a boss taking its
+    // aim while she stands low) ends it as surely as a death; the look-ahead
+    // only waits, so it is not held to that.
+    bool failed = false;
+    if (!look.empty() || !a.fail.empty()) {
       watch.onFrame = [&](const route::Probe& p, uint32_t, int line) {
-        if (!ended && line > lastLine) {
+        if (!look.empty() && !ended && line > lastLine) {
           atEnd = p;
           ended = true;
         }
         if (ended) ++lookFrames;
+        if (!ended && !a.fail.empty() && route::Holds(fail, p, 0)) failed = true;
       };
-      watch.stop = [&]() { return lookFrames > a.lookAhead; };
+      if (!look.empty()) watch.stop = [&]() { return lookFrames > a.lookAhead; };
     }
     route::Script s;
     std::string why;
@@ -301,7 +310,7 @@ int Search(const Args& a) {
     // A hit that takes the last life marks her dead only in the next frame:
     // a sequence that ends on that hit has lost as surely as one that ends
     // after it.
-    e.dead = last.state == PS_DEAD || last.life < 1 || o.end == headless::PlayEnd::GameOver || o.stuck;
+    e.dead = last.state == PS_DEAD || last.life < 1 || o.end == headless::PlayEnd::GameOver || o.stuck || failed;
     e.done = !e.dead && route::Holds(until, p, 0);
     e.score = -a.hpWeight * p.enemyHp + a.lifeWeight * last.life + a.xWeight * p.x + (p.goalX >= 0 ? a.goalWeight : 0);
     uint64_t h = 1469598103934665603ULL;
