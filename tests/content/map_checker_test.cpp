@@ -130,6 +130,16 @@ const Case kCases[] = {
      {"............", "............", "............", "............", "..##########", ".@........E.",
       "####...#####", "####^^^#####"},
      "", "", 5, 10, 5},
+    // The twins may stand one row higher, where their last form stays in a
+    // jump throw's reach; the arm boss's room keeps its floor.
+    {"the twins over a floor one row up", 31,
+     {"..........#", "..........#", "..........#", "#W......A.#", "#.........#", "#....@....#", "###########",
+      "###########"},
+     "  A  enemy twin-a\n  W  enemy twin-b\n", "", 0, -1, -1},
+    {"the arm boss over a floor one row up", 11,
+     {"..........#", "..........#", "..........#", "#.......A.#", "#.........#", "#....@....#", "###########",
+      "###########"},
+     "  A  enemy arm-boss\n", "", 8, 8, 3},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {

@@ -443,7 +443,15 @@ void CheckGeometry(Ctx& x, const Census& k) {
           for (int cc = 0; cc <= c; ++cc) row0 = row0 && !x.Wall(cc, 0);
           need(row0, "no wall column may reach row 0 to its left: its arm's landing would never end");
         }
-        need(x.FloorBelow(c, r) == 7, "the floor's top is at y 448 (row 7)");
+        if (kind == 46 || kind == 47) {
+          // Twin A's last form bobs about y 200: over a floor at y 448 a jump
+          // throw reaches it only while it sinks after the burst, too short
+          // for four hits; over y 384 a jump throw reaches it where it bobs.
+          const int floor = x.FloorBelow(c, r);
+          need(floor == 6 || floor == 7, "the floor's top is at y 384 or 448 (row 6 or 7)");
+        } else {
+          need(x.FloorBelow(c, r) == 7, "the floor's top is at y 448 (row 7)");
+        }
         break;
       }
       case 32: {
