@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checker.h"
+#include "density.h"
 #include "map/map.h"
 #include "mapsource.h"
 #include "tileset.h"
@@ -172,6 +173,31 @@ TEST(Checker, ErrorsNameTheSourceLineAndColumn) {
   // The grid's row 5 is line 24 of the generated source, the cell column 11.
   EXPECT_NE(b.text.find("test.map:24:11: error: cell (10, 5): rule 5:"), std::string::npos) << b.text;
   EXPECT_NE(b.text.find("cell (10, 5): rule 5:"), std::string::npos) << b.text;
+}
+
+TEST(Density, CountsFoesAndRepeatedScreens) {
+  // Three screens side by side and a solid band under them: the third
+  // screen's walls repeat the first's; the solid rows are no screen of play.
+  std::vector<std::string> g(14, std::string(30, '#'));
+  for (int r = 0; r < 6; ++r) g[r] = std::string(30, '.');
+  g[2].replace(7, 2, "##");
+  g[2].replace(27, 2, "##");
+  g[4] = "....W.....G........T.....S...B";
+  g[5][1] = '@';
+  g[6][14] = '.';
+  mapc::MapSource src;
+  std::vector<mapc::Diagnostic> diags;
+  const std::string legend = "  W  enemy walker\n  G  enemy gate\n  T  enemy turret-up\n"
+                             "  S  enemy sinking-block\n  B  enemy colossus\n";
+  ASSERT_TRUE(mapc::ParseSource(Source(0, g, legend), &src, &diags));
+  mapc::Record rec;
+  ASSERT_TRUE(mapc::Compile(src, &rec, &diags));
+  // The walker and the turret fight her; the gate, the sinking block and the
+  // boss are no foes of the walk.
+  EXPECT_EQ(mapc::CountFoes(rec), 2);
+  EXPECT_DOUBLE_EQ(mapc::RepeatedScreenShare(rec), 1.0 / 3);
+  rec[MAP_HEADER_INTS + 2 * 30 + 25] |= CELL_WALL;  // the third screen changes
+  EXPECT_DOUBLE_EQ(mapc::RepeatedScreenShare(rec), 0.0);
 }
 
 struct TileCase {

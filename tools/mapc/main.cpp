@@ -2,6 +2,7 @@
 //   mapc compile SOURCE --out GAMEDIR      check a map source and write its map file
 //   mapc check --game GAMEDIR [INDEX...]   check built map files (all 53 by default)
 //   mapc areas --game GAMEDIR [--stamp F]  the budgets over each area (warnings)
+//   mapc density --game GAMEDIR [INDEX...] foes and repeated screens per map and area
 //   mapc reach SOURCE                      the grid with where she can go drawn in
 //   mapc decompile (FILE | --game GAMEDIR INDEX) [--hint SOURCE]
 //   mapc atlas --game GAMEDIR --out DIR [--shrink N] [--window COL ROW COLS ROWS] [INDEX...]
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "atlas.h"
+#include "map/map.h"
 #include "checker.h"
+#include "density.h"
 #include "mapfile.h"
 #include "mapsource.h"
 #include "names.h"
@@ -28,6 +31,7 @@ int Usage() {
                "usage: mapc compile SOURCE --out GAMEDIR\n"
                "       mapc check --game GAMEDIR [INDEX...]\n"
                "       mapc areas --game GAMEDIR [--stamp FILE]\n"
+               "       mapc density --game GAMEDIR [INDEX...]\n"
                "       mapc reach SOURCE\n"
                "       mapc decompile (FILE | --game GAMEDIR INDEX) [--hint SOURCE]\n"
                "       mapc atlas --game GAMEDIR --out DIR [--shrink N] [--window COL ROW COLS ROWS] [INDEX...]\n");
@@ -165,6 +169,44 @@ int Areas(const std::string& gameDir, const std::string& stamp) {
   return 0;
 }
 
+// Foes and repeated screens per map, then the foes per map of each area's
+// three walking maps (A, B, C), by difficulty.
+int Density(const std::string& gameDir, std::vector<int> indices) {
+  if (indices.empty()) indices = AllMaps();
+  static const char* const diffs[3] = {"ETUDE", "NOCTURNE", "KNIGHTMARE"};
+  int foes[3][4] = {}, maps[3][4] = {};
+  bool bad = false;
+  std::printf("map  %-22s %9s %5s %9s\n", "", "size", "foes", "repeated");
+  for (int i : indices) {
+    Record rec;
+    long long bytes = 0;
+    bool tag = false;
+    if (!MapIndexUsed(i) || !ReadMapFile(gameDir, i, &rec, &bytes, &tag)) {
+      std::fprintf(stderr, "mapc: the game cannot load map %d from %s\n", i, gameDir.c_str());
+      bad = true;
+      continue;
+    }
+    const int n = CountFoes(rec);
+    std::printf("%3d  %-22s %4dx%-4d %5d %8.0f%%\n", i, SlotName(i), rec[MF_WIDTH], rec[MF_HEIGHT], n,
+                100 * RepeatedScreenShare(rec));
+    const int d = i / 20, a = (i % 20) / 4;
+    if (a < 4 && i % 4 != 3) {
+      foes[d][a] += n;
+      ++maps[d][a];
+    }
+  }
+  std::printf("\nfoes per map    area 1  area 2  area 3  area 4\n");
+  for (int d = 0; d < 3; ++d) {
+    std::printf("%-14s", diffs[d]);
+    for (int a = 0; a < 4; ++a) {
+      if (maps[d][a]) std::printf("  %6.1f", static_cast<double>(foes[d][a]) / maps[d][a]);
+      else std::printf("  %6s", "-");
+    }
+    std::printf("\n");
+  }
+  return bad ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,6 +250,7 @@ int main(int argc, char** argv) {
   if (cmd == "check" && !game.empty()) return Check(game, indices);
   if (cmd == "reach" && !file.empty()) return Reach(file);
   if (cmd == "areas" && !game.empty()) return Areas(game, stamp);
+  if (cmd == "density" && !game.empty()) return Density(game, indices);
   if (cmd == "atlas" && !game.empty() && !out.empty()) {
     if (indices.empty()) indices = AllMaps();
     return RenderAtlas(game, out, indices, shrink, window) ? 0 : 1;
