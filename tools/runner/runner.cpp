@@ -32,6 +32,16 @@
 
 namespace {
 
+bool KnownOption(const std::string& a) {
+  static const char* const kOptions[] = {"--dir",   "--first-run", "--input",   "--frames",    "--close-at",
+                                         "--lose-focus", "--dump-last", "--play", "--mode",    "--difficulty",
+                                         "--trace", "--state-log", "--sound-log", "--record", "--replay",
+                                         "--dump",  "--editor",    "--help",    "-h"};
+  for (const char* o : kOptions)
+    if (a == o) return true;
+  return false;
+}
+
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: tolbrisk-headless [options]\n"
@@ -546,6 +556,7 @@ int main(int argc, char** argv) {
   bool editor = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    const int at = i;
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) return false;
       out = argv[++i];
@@ -600,6 +611,14 @@ int main(int argc, char** argv) {
         state.dumps[n] = FromCaller(v.substr(colon + 1));
         continue;
       }
+    }
+    // Say which word was wrong before the usage: forty lines alone do not.
+    if (!KnownOption(a)) {
+      std::fprintf(stderr, "tolbrisk-headless: unknown option '%s'\n", a.c_str());
+    } else if (i == at) {
+      std::fprintf(stderr, "tolbrisk-headless: %s needs a value\n", a.c_str());
+    } else {
+      std::fprintf(stderr, "tolbrisk-headless: bad value '%s' for %s\n", argv[i], a.c_str());
     }
     Usage(stderr);
     return 2;

@@ -111,9 +111,17 @@ case "$case_name" in
   HelpAndBadArguments)
     "$runner" --help >"$work/out.txt" || fail "--help"
     grep -q '^usage: tolbrisk-headless' "$work/out.txt" || fail "no usage on --help"
-    "$runner" --no-such-option >"$work/out.txt" 2>&1
-    [ $? -eq 2 ] || fail "unknown option accepted"
-    grep -q '^usage:' "$work/out.txt" || fail "no usage for an unknown option"
+    # The wrong word is named in the line before the usage.
+    for args in "--frame 300|unknown option '--frame'" "--frames|--frames needs a value" \
+                "--frames x3|bad value 'x3' for --frames" "--first-run maybe|bad value 'maybe' for --first-run" \
+                "--dump 12|bad value '12' for --dump"; do
+      # shellcheck disable=SC2086
+      "$runner" ${args%%|*} >"$work/out.txt" 2>"$work/err.txt"
+      [ $? -eq 2 ] || fail "$args: accepted"
+      [ "$(head -n 1 "$work/err.txt")" = "tolbrisk-headless: ${args#*|}" ] || fail "$args: $(head -n 1 "$work/err.txt")"
+      sed -n 2p "$work/err.txt" | grep -q '^usage: tolbrisk-headless' || fail "$args: no usage"
+      [ ! -s "$work/out.txt" ] || fail "$args: wrote to stdout"
+    done
     ;;
   PlaygroundCleared)
     # A new user's run: every move, the block, the key, the door, the
