@@ -32,12 +32,15 @@ case "$case_name" in
     [ ! -e vkconfig.cfg ] || fail "settings written"
     ;;
   AskedForDriverRuns)
-    # A driver that shows nothing, asked for by name: the game runs (its
-    # first-run question goes to the terminal) until it is told to stop.
+    # A driver that shows nothing, asked for by name: the game runs until it
+    # is told to stop. Its first-run box cannot be shown there: one line says
+    # why and that the game starts in a window.
     env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
       timeout -s TERM 4 "$game" >"$work/out.txt" 2>"$work/err.txt"
     grep -q 'no display' "$work/err.txt" && fail "refused a driver asked for"
-    [ -s "$work/err.txt" ] || fail "no question on the terminal"
+    [ "$(grep -c '^tolbrisk: the first-run question could not be shown (.*); the game starts in a window (SCREEN MODE in CONFIG changes it)$' "$work/err.txt")" -eq 1 ] ||
+      fail "no single line about the first-run question"
+    [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "more than that line"
     ;;
   HelpAndUnknownArguments)
     "$game" --help >"$work/out.txt" 2>"$work/err.txt" || fail "--help exit"

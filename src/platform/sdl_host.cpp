@@ -11,11 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/kit.h"
 #include "platform/sdl_input.h"
+#include "platform/sdl_pacing.h"
+#include "platform/sdl_picture.h"
 
 namespace kit {
 namespace {
@@ -25,6 +28,8 @@ std::atomic<bool> signalled{false};
 void OnSignal(int) { signalled = true; }
 
 constexpr uint64_t kTickMicros = 1'000'000 / 60;  // 16666: one 60 Hz refresh, rounded down
+// The game's own spins (timer control) sleep this long at each turn.
+constexpr uint64_t kSpinSleepMicros = 250;
 
 // Sends stderr to /dev/null while it lives: the system layers under SDL
 // report every step of a failed probe there, and the game reports the
@@ -50,8 +55,14 @@ class QuietStderr {
   bool on_ = false;
 };
 
+// The subsystems the window brings up and takes down with it.
+constexpr Uint32 kVideoSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+
 class SdlHost : public Host {
  public:
+  // padMappings: a file of SDL game-controller mappings to add to SDL's own
+  // (and to SDL_GAMECONTROLLERCONFIG's, which SDL reads itself), if present.
+  explicit SdlHost(std::string padMappings) : padMappings_(std::move(padMappings)) {}
   ~SdlHost() override {
     closeAudio();
     closeVideo();
@@ -59,13 +70,15 @@ class SdlHost : public Host {
 
   bool openVideo(const VideoSettings& s) override {
     closeVideo();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0) {
+    if (SDL_InitSubSystem(kVideoSubsystems) != 0) {
       std::fprintf(stderr, "tolbrisk: %s\n", SDL_GetError());
       return false;
     }
     videoUp_ = true;
     settings_ = s;
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    // A window can be resized or maximised: the picture scales as it does on
+    // a full screen.
+    Uint32 flags = s.windowed ? SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE : SDL_WINDOW_SHOWN;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     int w = KIT_SCREEN_W, h = KIT_SCREEN_H;
     SDL_DisplayMode desktop{};
@@ -87,12 +100,6 @@ class SdlHost : public Host {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return failVideo();
-    SDL_RenderSetLogicalSize(renderer_, KIT_SCREEN_W, KIT_SCREEN_H);
-    // Whole-number scaling when the display is at least twice as large keeps
-    // the pixels square and even; smaller displays scale freely, aspect kept.
-    int ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ww, &wh);
-    SDL_RenderSetIntegerScale(renderer_, (ww >= 2 * KIT_SCREEN_W && wh >= 2 * KIT_SCREEN_H) ? SDL_TRUE : SDL_FALSE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  KIT_SCREEN_W, KIT_SCREEN_H);
     if (!texture_) return failVideo();
@@ -111,7 +118,7 @@ class SdlHost : public Host {
     fastPresents_ = 0;
     measured_ = 0;
     nextTick_ = nowMicros();
-    input_.open();
+    input_.open(padMappings_);
     scaled_.assign(static_cast<size_t>(KIT_SCREEN_W * KIT_SCREEN_H), 0u);
     return true;
   }
@@ -124,7 +131,7 @@ class SdlHost : public Host {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+    if (videoUp_) SDL_QuitSubSystem(kVideoSubsystems);
     videoUp_ = false;
   }
 
@@ -132,16 +139,7 @@ class SdlHost : public Host {
     if (!renderer_) return;
     const uint32_t* src = pixels;
     if (settings_.colourBits == 16) {
-      // Show the picture as a 5-6-5 display would: each channel keeps its top
-      // bits, widened back by repeating them.
-      for (size_t i = 0; i < scaled_.size(); ++i) {
-        const uint32_t p = pixels[i];
-        uint32_t r = (p >> 19) & 31, g = (p >> 10) & 63, b = (p >> 3) & 31;
-        r = (r << 3) | (r >> 2);
-        g = (g << 2) | (g >> 4);
-        b = (b << 3) | (b >> 2);
-        scaled_[i] = (r << 16) | (g << 8) | b;
-      }
+      Reduce565(pixels, scaled_.data(), scaled_.size());
       src = scaled_.data();
     }
     SDL_UpdateTexture(texture_, nullptr, src, KIT_SCREEN_W * 4);
@@ -166,7 +164,20 @@ class SdlHost : public Host {
   }
 
   void sleepMicros(uint64_t us) override { SDL_Delay(static_cast<Uint32>((us + 999) / 1000)); }
-  void spinHint() override {}
+  // The game's timer control spins on the millisecond clock and then
+  // presents, and the present waits for the next blank anyway: the spin may
+  // sleep until just before that blank, and past it a fraction of a
+  // millisecond at each turn. The thread stays off the processor; the
+  // pictures come when they did.
+  void spinHint() override {
+    const uint64_t now = nowMicros();
+    const uint64_t blank = nextTick_ + kTickMicros;
+    if (renderer_ && !realVsync_ && now + kSpinMarginMicros + kSpinSleepMicros < blank) {
+      SleepMicros(blank - now - kSpinMarginMicros);
+    } else {
+      SleepMicros(kSpinSleepMicros);
+    }
+  }
 
   PumpResult pump(InputState& input) override {
     PumpResult r;
@@ -182,6 +193,15 @@ class SdlHost : public Host {
     }
     if (signalled) closeRequested_ = true;
     input_.snapshot(input);
+    if (renderer_) {
+      // Window points onto the picture, wherever and however large it is drawn.
+      int winW = 0, winH = 0, outW = 0, outH = 0;
+      SDL_GetWindowSize(window_, &winW, &winH);
+      SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+      const SDL_Point p = PicturePoint(input.mouseX, input.mouseY, winW, winH, outW, outH, PictureRect(outW, outH));
+      input.mouseX = p.x;
+      input.mouseY = p.y;
+    }
     r.closeRequested = closeRequested_;
     r.focused = focused_;
     return r;
@@ -258,10 +278,18 @@ class SdlHost : public Host {
     box.buttons = buttons == MessageButtons::Ok ? ok : yesNoCancel;
     int hit = -1;
     if (SDL_ShowMessageBox(&box, &hit) != 0) {
-      // No box can be shown (no display): say it on the terminal and take the
-      // safe answer, a window.
-      std::fprintf(stderr, "%s: %s\n", caption, text);
-      return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+      // No box can be shown (no display, an X server without core fonts): an
+      // error is said on the terminal as it is; the one question, whether to
+      // start full screen, takes the safe answer, a window, and says so.
+      if (buttons == MessageButtons::Ok) {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+        return MessageAnswer::Ok;
+      }
+      std::fprintf(stderr,
+                   "tolbrisk: the first-run question could not be shown (%s); the game starts in a window "
+                   "(SCREEN MODE in CONFIG changes it)\n",
+                   SDL_GetError());
+      return MessageAnswer::No;
     }
     switch (hit) {
       case 1: return MessageAnswer::Yes;
@@ -292,24 +320,23 @@ class SdlHost : public Host {
   }
 
   void show() {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_Rect where = PictureRect(outW, outH);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
     if (!realVsync_) paceVirtualBlank();
     const uint64_t before = nowMicros();
     SDL_RenderPresent(renderer_);
     if (realVsync_) checkPresentWaits(nowMicros() - before, before);
   }
 
-  // Sleeps until about 2 ms before the next 60 Hz tick, then spins to it.
+  // Waits for the next tick of a virtual 60 Hz blank.
   void paceVirtualBlank() {
-    uint64_t now = nowMicros();
+    const uint64_t now = nowMicros();
     nextTick_ += kTickMicros;
     if (now > nextTick_ + 4 * kTickMicros || nextTick_ > now + 4 * kTickMicros) nextTick_ = now;  // fell behind or jumped: resync
-    while (now + 2000 < nextTick_) {
-      SDL_Delay(static_cast<Uint32>((nextTick_ - now - 2000) / 1000 + 1 > 1 ? (nextTick_ - now - 2000) / 1000 : 1));
-      now = nowMicros();
-    }
-    while (now < nextTick_) now = nowMicros();
+    WaitUntil(nextTick_, [this] { return nowMicros(); });
   }
 
   // A display that claims 60 Hz but whose presents return at once (no real
@@ -324,6 +351,7 @@ class SdlHost : public Host {
     }
   }
 
+  std::string padMappings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -356,11 +384,16 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string ExecutableDirectory() {
+// The running program's own file, as the kernel knows it (empty when unknown).
+std::string ExecutablePath() {
   std::vector<char> buf(4096);
   const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
   if (n <= 0) return {};
-  std::string path(buf.data(), static_cast<size_t>(n));
+  return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string ExecutableDirectory() {
+  const std::string path = ExecutablePath();
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
@@ -383,6 +416,9 @@ int RunWithSdlHost(int argc, char** argv, int (*entry)()) {
   sigaction(SIGTERM, &sa, nullptr);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+  // Face buttons by where they sit, not by what is printed on them: jump is
+  // the bottom one on every pad.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
 
   // A driver that shows nothing (SDL falls back to one when no display can
   // be reached) is used only when asked for by name: otherwise the game
@@ -408,7 +444,8 @@ int RunWithSdlHost(int argc, char** argv, int (*entry)()) {
   bool relaunch = false;
   int result = 0;
   {
-    SdlHost host;
+    const std::string dir = ExecutableDirectory();
+    SdlHost host(dir.empty() ? std::string() : dir + "/gamecontrollerdb.txt");
     setHost(&host);
     result = entry();
     relaunch = host.relaunchRequested();
@@ -417,7 +454,12 @@ int RunWithSdlHost(int argc, char** argv, int (*entry)()) {
   SDL_Quit();
   if (relaunch) {
     // The program itself, never a name looked up in PATH or the working
-    // directory, and never through a shell.
+    // directory, and never through a shell. Started by its real path, so the
+    // new process keeps the program's name (through /proc/self/exe it would
+    // be called "exe" and pgrep or a task manager would not find it); the
+    // link itself serves when the file has gone (replaced by a rebuild).
+    const std::string self = ExecutablePath();
+    if (!self.empty() && access(self.c_str(), X_OK) == 0) execv(self.c_str(), argv);
     execv("/proc/self/exe", argv);
     std::perror("tolbrisk: restart");
   }

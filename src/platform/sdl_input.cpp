@@ -1,6 +1,9 @@
 #include "platform/sdl_input.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace kit {
 
@@ -25,6 +28,19 @@ constexpr KeyBit kKeys[] = {
     {SDL_SCANCODE_W, 0x800},    {SDL_SCANCODE_ESCAPE, 0x1000}, {SDL_SCANCODE_SPACE, 0x2000},
 };
 
+// Pad button n of the game's order.
+constexpr uint32_t ButtonBit(int n) { return 1u << (n + 4); }
+
+// The direction bits of a stick.
+uint32_t StickBits(int x, int y) {
+  uint32_t bits = 0;
+  if (y > kDeadZone) bits |= 0x01;
+  if (x < -kDeadZone) bits |= 0x02;
+  if (x > kDeadZone) bits |= 0x04;
+  if (y < -kDeadZone) bits |= 0x08;
+  return bits;
+}
+
 int MouseBit(Uint8 sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT: return 1;
@@ -32,6 +48,13 @@ int MouseBit(Uint8 sdlButton) {
     case SDL_BUTTON_MIDDLE: return 4;
     default: return 0;
   }
+}
+
+uint32_t KeyBitOf(SDL_Scancode key) {
+  uint32_t bits = 0;
+  for (const KeyBit& k : kKeys)
+    if (k.key == key) bits |= k.bit;
+  return bits;
 }
 
 }  // namespace
@@ -44,19 +67,53 @@ uint32_t KeyboardBits(const Uint8* keys, int count) {
 }
 
 uint32_t PadBits(int axis0, int axis1, int hat, const bool* buttons, int buttonCount) {
-  uint32_t bits = 0;
-  if (axis1 > kDeadZone || (hat & SDL_HAT_DOWN)) bits |= 0x01;
-  if (axis0 < -kDeadZone || (hat & SDL_HAT_LEFT)) bits |= 0x02;
-  if (axis0 > kDeadZone || (hat & SDL_HAT_RIGHT)) bits |= 0x04;
-  if (axis1 < -kDeadZone || (hat & SDL_HAT_UP)) bits |= 0x08;
+  uint32_t bits = StickBits(axis0, axis1);
+  if (hat & SDL_HAT_DOWN) bits |= 0x01;
+  if (hat & SDL_HAT_LEFT) bits |= 0x02;
+  if (hat & SDL_HAT_RIGHT) bits |= 0x04;
+  if (hat & SDL_HAT_UP) bits |= 0x08;
   const int n = std::min(buttonCount, kMaxButtons);
   for (int b = 0; b < n; ++b)
-    if (buttons[b]) bits |= 1u << (b + 4);
+    if (buttons[b]) bits |= ButtonBit(b);
   return bits;
 }
 
-void SdlInput::open() {
+uint32_t ControllerButtonBit(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return ButtonBit(0);  // bottom face button: jump
+    case SDL_CONTROLLER_BUTTON_B: return ButtonBit(1);  // right: attack
+    case SDL_CONTROLLER_BUTTON_X: return ButtonBit(2);  // left
+    case SDL_CONTROLLER_BUTTON_Y: return ButtonBit(3);  // top
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return ButtonBit(4);
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ButtonBit(5);
+    case SDL_CONTROLLER_BUTTON_BACK: return ButtonBit(6);
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return ButtonBit(7);
+    case SDL_CONTROLLER_BUTTON_START: return ButtonBit(8);  // pause
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return ButtonBit(9);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 0x01;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 0x02;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 0x04;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 0x08;
+    // Guide belongs to the desktop and launchers; the extra buttons of some
+    // pads (share, paddles, touchpad) have no place in the game's order.
+    default: return 0;
+  }
+}
+
+uint32_t ControllerBits(const bool* buttons, int leftX, int leftY) {
+  uint32_t bits = StickBits(leftX, leftY);
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+    if (buttons[b]) bits |= ControllerButtonBit(b);
+  return bits;
+}
+
+void SdlInput::open(const std::string& padMappings) {
+  if (!padMappings.empty() && access(padMappings.c_str(), R_OK) == 0 &&
+      SDL_GameControllerAddMappingsFromFile(padMappings.c_str()) < 0) {
+    std::fprintf(stderr, "tolbrisk: %s: %s\n", padMappings.c_str(), SDL_GetError());
+  }
   SDL_JoystickEventState(SDL_ENABLE);
+  SDL_GameControllerEventState(SDL_ENABLE);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     SDL_Event e{};
     e.type = SDL_JOYDEVICEADDED;
@@ -67,9 +124,18 @@ void SdlInput::open() {
 
 void SdlInput::close() {
   for (Pad& p : pads_) {
-    if (p.joystick) SDL_JoystickClose(p.joystick);
+    if (p.controller)
+      SDL_GameControllerClose(p.controller);  // closes its joystick too
+    else if (p.joystick)
+      SDL_JoystickClose(p.joystick);
     p = Pad{};
   }
+}
+
+SdlInput::Pad* SdlInput::padById(SDL_JoystickID id) {
+  for (Pad& p : pads_)
+    if (p.joystick && p.id == id) return &p;
+  return nullptr;
 }
 
 void SdlInput::handleEvent(const SDL_Event& e) {
@@ -78,22 +144,28 @@ void SdlInput::handleEvent(const SDL_Event& e) {
       // Hot-plugged pads fill the first free slot; a pad already open (the
       // start-up scan and its own added event) is not opened twice.
       const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.jdevice.which);
-      for (const Pad& p : pads_)
-        if (p.joystick && p.id == id) return;
+      if (padById(id)) return;
       for (Pad& p : pads_) {
         if (p.joystick) continue;
-        p.joystick = SDL_JoystickOpen(e.jdevice.which);
+        // A pad SDL has a mapping for is read by the positions of its
+        // buttons; any other keeps its raw numbering.
+        if (SDL_IsGameController(e.jdevice.which)) {
+          p.controller = SDL_GameControllerOpen(e.jdevice.which);
+          if (p.controller) p.joystick = SDL_GameControllerGetJoystick(p.controller);
+        }
+        if (!p.joystick) p.joystick = SDL_JoystickOpen(e.jdevice.which);
         if (p.joystick) p.id = SDL_JoystickInstanceID(p.joystick);
         return;
       }
       return;
     }
     case SDL_JOYDEVICEREMOVED:
-      for (Pad& p : pads_) {
-        if (p.joystick && p.id == e.jdevice.which) {
-          SDL_JoystickClose(p.joystick);
-          p = Pad{};
-        }
+      if (Pad* p = padById(e.jdevice.which)) {
+        if (p->controller)
+          SDL_GameControllerClose(p->controller);
+        else
+          SDL_JoystickClose(p->joystick);
+        *p = Pad{};
       }
       // A pad that found no free slot earlier takes the one just freed.
       for (int i = 0; i < SDL_NumJoysticks(); ++i) {
@@ -102,6 +174,20 @@ void SdlInput::handleEvent(const SDL_Event& e) {
         added.jdevice.which = i;
         handleEvent(added);
       }
+      return;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) keysPressed_ |= KeyBitOf(e.key.keysym.scancode);
+      return;
+    case SDL_JOYBUTTONDOWN:
+      if (Pad* p = padById(e.jbutton.which); p && !p->controller && e.jbutton.button < kMaxButtons)
+        p->pressed |= ButtonBit(e.jbutton.button);
+      return;
+    case SDL_JOYHATMOTION:
+      if (Pad* p = padById(e.jhat.which); p && !p->controller && e.jhat.hat == 0)
+        p->pressed |= PadBits(0, 0, e.jhat.value, nullptr, 0);
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (Pad* p = padById(e.cbutton.which); p && p->controller) p->pressed |= ControllerButtonBit(e.cbutton.button);
       return;
     case SDL_MOUSEMOTION:
       mouseX_ = e.motion.x;
@@ -126,19 +212,33 @@ void SdlInput::handleEvent(const SDL_Event& e) {
 void SdlInput::snapshot(InputState& out) {
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
-  out.keyboard = KeyboardBits(keys, count);
+  snapshot(out, keys, count);
+}
+
+void SdlInput::snapshot(InputState& out, const Uint8* keys, int keyCount) {
+  out.keyboard = KeyboardBits(keys, keyCount) | keysPressed_;
+  keysPressed_ = 0;
   for (int i = 0; i < 4; ++i) {
+    Pad& p = pads_[i];
     out.pads[i] = 0;
-    SDL_Joystick* j = pads_[i].joystick;
-    if (!j) continue;
-    bool buttons[kMaxButtons] = {};
-    const int n = std::min(SDL_JoystickNumButtons(j), kMaxButtons);
-    for (int b = 0; b < n; ++b) buttons[b] = SDL_JoystickGetButton(j, b) != 0;
-    const int axes = SDL_JoystickNumAxes(j);
-    const int a0 = axes > 0 ? SDL_JoystickGetAxis(j, 0) : 0;
-    const int a1 = axes > 1 ? SDL_JoystickGetAxis(j, 1) : 0;
-    const int hat = SDL_JoystickNumHats(j) > 0 ? SDL_JoystickGetHat(j, 0) : 0;
-    out.pads[i] = PadBits(a0, a1, hat, buttons, n);
+    if (p.controller) {
+      bool buttons[SDL_CONTROLLER_BUTTON_MAX] = {};
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        buttons[b] = SDL_GameControllerGetButton(p.controller, static_cast<SDL_GameControllerButton>(b)) != 0;
+      out.pads[i] = ControllerBits(buttons, SDL_GameControllerGetAxis(p.controller, SDL_CONTROLLER_AXIS_LEFTX),
+                                   SDL_GameControllerGetAxis(p.controller, SDL_CONTROLLER_AXIS_LEFTY));
+    } else if (SDL_Joystick* j = p.joystick) {
+      bool buttons[kMaxButtons] = {};
+      const int n = std::min(SDL_JoystickNumButtons(j), kMaxButtons);
+      for (int b = 0; b < n; ++b) buttons[b] = SDL_JoystickGetButton(j, b) != 0;
+      const int axes = SDL_JoystickNumAxes(j);
+      const int a0 = axes > 0 ? SDL_JoystickGetAxis(j, 0) : 0;
+      const int a1 = axes > 1 ? SDL_JoystickGetAxis(j, 1) : 0;
+      const int hat = SDL_JoystickNumHats(j) > 0 ? SDL_JoystickGetHat(j, 0) : 0;
+      out.pads[i] = PadBits(a0, a1, hat, buttons, n);
+    }
+    out.pads[i] |= p.pressed;
+    p.pressed = 0;
   }
   out.mouseX = mouseX_;
   out.mouseY = mouseY_;

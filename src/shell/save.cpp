@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "platform/kit.h"
 #include "platform/winapi.h"
@@ -161,6 +162,20 @@ bool WriteFully(int fd, const unsigned char* p, size_t n) {
   return true;
 }
 
+// A game folder the settings file cannot be written to (read-only, full, not
+// ours) loses settings and progress at the end of every run and asks the
+// first-run question at every start: the player is told, once per run (the
+// game never changes folders while it runs).
+void ReportUnwritableFolder() {
+  static std::string told;
+  char folder[4096];
+  if (!getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, "the game folder");
+  if (told == folder) return;
+  told = folder;
+  std::fprintf(stderr, "tolbrisk: %s cannot be written in %s: settings and progress will not be saved\n",
+               kSettingsFile, folder);
+}
+
 }  // namespace
 
 int32_t SaveGet(int slot) {
@@ -205,7 +220,9 @@ int SaveWrite() {
   // off too, so a headless play goes on exactly as in the game.
   SaveScramble();
   if (saveFileWritesOff) return -1;
-  return FileWriteAll(kSettingsFile, saveScrambleBuffer, SAVE_FILE_BYTES);
+  const int written = FileWriteAll(kSettingsFile, saveScrambleBuffer, SAVE_FILE_BYTES);
+  if (written < 0) ReportUnwritableFolder();
+  return written;
 }
 
 int SaveLoad() {

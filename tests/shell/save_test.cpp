@@ -390,6 +390,26 @@ TEST_F(SaveTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"folder-in-the-way", "vkconfig.cfg"}));
 }
 
+TEST_F(SaveTest, AFolderTheSettingsCannotBeWrittenInIsNamedOnce) {
+  // A folder where the settings file should be: no write can replace it,
+  // root or not (a read-only folder does the same to other users).
+  fs::create_directories("vkconfig.cfg/inside");
+  SetRecord(SampleRecord());
+  ::testing::internal::CaptureStderr();
+  const int first = SaveWrite();
+  const int second = SaveWrite();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(second, -1);
+  EXPECT_EQ(said, "tolbrisk: vkconfig.cfg cannot be written in " + fs::current_path().string() +
+                      ": settings and progress will not be saved\n");
+  // Written fine: nothing said.
+  fs::remove_all("vkconfig.cfg");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(SaveWrite(), SAVE_FILE_BYTES);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(SaveTest, PlayTimeAddsUpAndSaturates) {
   lastTickMs = KitMillis(0);
   playStartMs = 0;
