@@ -557,6 +557,37 @@ void CheckGeometry(Ctx& x, const Census& k) {
   }
 }
 
+// The budgets a map is built to: at least 30 gems, a quickest way of at most
+// 70 % of the par, but for the maps made otherwise on purpose.
+struct MapBudget {
+  int minGems = 30;
+  int maxParPercent = 70;
+};
+
+MapBudget BudgetOf(int index) {
+  MapBudget b;
+  switch (index) {
+    // The ball halls: a short stair and one fight room whose floor must stay
+    // clear for the bouncing balls, with few places for gems.
+    case 12:  // ETUDE AREA 4A
+    case 32:  // NOCTURNE AREA 4A
+    case 52:  // KNIGHTMARE AREA 4A
+    // The copyists' press: the column caster's room and a low-roofed
+    // gauntlet of crushers and slabs, par 40.
+    case 30:
+      b.minGems = 25;
+      break;
+    // The bell tower in the storm: sixteen floors crossed stairwell to
+    // stairwell, no way around a floor, so the quickest way is long.
+    case 45:
+      b.maxParPercent = 75;
+      break;
+    default:
+      break;
+  }
+  return b;
+}
+
 void CheckBudgets(Ctx& x, const Census& k, MapTally* t) {
   t->index = x.index;
   t->gems = k.gems;
@@ -566,15 +597,17 @@ void CheckBudgets(Ctx& x, const Census& k, MapTally* t) {
   t->checkpoints = static_cast<int>(k.checkpoints.size());
   const MapEnding e = EndingOf(x.index);
   const int par = ParSeconds(x.index);
-  if (e == ENDS_EXIT && (k.gems < 30 || k.gems > 80)) x.Warn(9, std::to_string(k.gems) + " gems (30-80 per map)");
+  const MapBudget b = BudgetOf(x.index);
+  if (e == ENDS_EXIT && (k.gems < b.minGems || k.gems > 80))
+    x.Warn(9, std::to_string(k.gems) + " gems (" + std::to_string(b.minGems) + "-80 per map)");
   static const int needClocks[][2] = {{33, 6}, {41, 2}, {42, 4}, {46, 3}, {49, 1}};
   for (auto& nc : needClocks)
     if (nc[0] == x.index && k.clocks < nc[1])
       x.Warn(9, std::to_string(k.clocks) + " clocks; time attack needs " + std::to_string(nc[1]) + " on the route");
   if (t->bestSeconds >= 0 && e == ENDS_EXIT) {
-    if (t->bestSeconds * 10 > par * 7)
+    if (t->bestSeconds * 100 > par * b.maxParPercent)
       x.Warn(9, "the quickest way takes about " + std::to_string(t->bestSeconds) + " s of the " + std::to_string(par) +
-                    "-s par (aim for 50-70 %)");
+                    "-s par (aim for 50-" + std::to_string(b.maxParPercent) + " %)");
     const int need = t->bestSeconds / 60;
     if (t->checkpoints < need)
       x.Warn(9, std::to_string(t->checkpoints) + " checkpoints on a route of about " + std::to_string(t->bestSeconds) +
