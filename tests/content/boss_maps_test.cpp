@@ -54,7 +54,7 @@ class BossMapTest : public MapFolderTest, public ::testing::WithParamInterface<B
     SaveDefaults();
     saveRecord[SLOT_SCREEN_MODE] = 1;
     const std::string name = "ch" + std::to_string(20 + GetParam().map) + ".dat";
-    const fs::path shipped = fs::path(VELMORA_GAME_DIR) / "dat" / name;
+    const fs::path shipped = fs::path(VELMORA_SHIPPED_MAPS) / "dat" / name;
     ASSERT_TRUE(fs::exists(shipped)) << shipped;
     fs::copy_file(shipped, dir / "dat" / name);
     s.host = host.get();

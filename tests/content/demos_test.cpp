@@ -51,7 +51,7 @@ TEST_P(DemoTest, PlaysToTheExitAfterItsRecordedFramesAtBothFrameRates) {
   std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(&first), sizeof first);
   EXPECT_EQ(first, c.map);
 
-  route::Game g(VELMORA_GAME_DIR);
+  route::Game g(VELMORA_GAME_DIR, VELMORA_SHIPPED_MAPS);
   ASSERT_TRUE(g.ok()) << g.error();
   g.SetPixels(true);
   for (int rate : {0, 1}) {

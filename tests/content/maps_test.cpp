@@ -63,7 +63,7 @@ TEST(MapFiles, ExactlyTheFiftyThreeMapsTheGameLoads) {
   for (int i = 0; i < MAP_COUNT; ++i) EXPECT_EQ(fs::exists(SourcePath(i)), mapc::MapIndexUsed(i)) << SourcePath(i);
   for (int i = 0; i < MAP_COUNT; ++i) {
     const bool source = fs::exists(SourcePath(i));
-    const bool file = fs::exists(fs::path(VELMORA_GAME_DIR) / mapFileNames[i]);
+    const bool file = fs::exists(fs::path(VELMORA_SHIPPED_MAPS) / mapFileNames[i]);
     EXPECT_EQ(file, source) << mapFileNames[i];
     if (!mapc::MapIndexUsed(i)) {
       EXPECT_FALSE(source) << "map " << i << " is never loaded: " << SourcePath(i);
@@ -99,7 +99,7 @@ TEST_P(MapContent, BuiltFileLoadsThroughTheGameWithItsSourcesHeaderAndCells) {
   mapc::Record got;
   long long bytes = 0;
   bool tag = false;
-  ASSERT_TRUE(mapc::ReadMapFile(VELMORA_GAME_DIR, index, &got, &bytes, &tag)) << mapFileNames[index];
+  ASSERT_TRUE(mapc::ReadMapFile(VELMORA_SHIPPED_MAPS, index, &got, &bytes, &tag)) << mapFileNames[index];
   EXPECT_EQ(currentMapIndex, index);
   EXPECT_EQ(bytes, 68 + 4LL * want[MF_WIDTH] * want[MF_HEIGHT]);
   EXPECT_TRUE(tag);

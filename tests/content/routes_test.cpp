@@ -58,7 +58,7 @@ TEST_P(RouteTest, ClearsWithinPar) {
   const int recorded = route::RecordedFrames(replay.string());
   ASSERT_GT(recorded, 0) << replay.string();
 
-  route::Game g(VELMORA_GAME_DIR);
+  route::Game g(VELMORA_GAME_DIR, VELMORA_SHIPPED_MAPS);
   ASSERT_TRUE(g.ok()) << g.error();
   const route::Outcome o = route::PlayReplay(g, replay.string(), map);
   EXPECT_EQ(o.end, headless::PlayEnd::Cleared) << "the replay ends with her at " << route::Describe(o.last);

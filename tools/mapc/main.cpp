@@ -3,6 +3,8 @@
 //   mapc check --game GAMEDIR [INDEX...]   check built map files (all 53 by default)
 //   mapc areas --game GAMEDIR [--stamp F]  the budgets over each area (warnings)
 //   mapc density --game GAMEDIR [INDEX...] foes and repeated screens per map and area
+//   mapc place FILE --game GAMEDIR --record F --stamp F
+//                                          put a compiled map into the game folder, unless edited there
 //   mapc reach SOURCE                      the grid with where she can go drawn in
 //   mapc decompile (FILE | --game GAMEDIR INDEX) [--hint SOURCE]
 //   mapc atlas --game GAMEDIR --out DIR [--shrink N] [--window COL ROW COLS ROWS] [INDEX...]
@@ -20,6 +22,7 @@
 #include "mapfile.h"
 #include "mapsource.h"
 #include "names.h"
+#include "place.h"
 #include "reach.h"
 
 using namespace mapc;
@@ -32,6 +35,7 @@ int Usage() {
                "       mapc check --game GAMEDIR [INDEX...]\n"
                "       mapc areas --game GAMEDIR [--stamp FILE]\n"
                "       mapc density --game GAMEDIR [INDEX...]\n"
+               "       mapc place FILE --game GAMEDIR --record FILE --stamp FILE\n"
                "       mapc reach SOURCE\n"
                "       mapc decompile (FILE | --game GAMEDIR INDEX) [--hint SOURCE]\n"
                "       mapc atlas --game GAMEDIR --out DIR [--shrink N] [--window COL ROW COLS ROWS] [INDEX...]\n");
@@ -207,12 +211,37 @@ int Density(const std::string& gameDir, std::vector<int> indices) {
   return bad ? 1 : 0;
 }
 
+// The compiled map into the game folder. A file there that the map editor
+// changed is kept (and said so, once: the step runs again only when the map
+// changes); the tests and recordings read the compiled map, never that file.
+int Place(const std::string& file, const std::string& gameDir, const std::string& record, const std::string& stamp) {
+  const std::string name = file.substr(file.find_last_of('/') + 1);
+  const std::string target = gameDir + "/dat/" + name;
+  std::string error;
+  switch (PlaceMap(file, target, record, &error)) {
+    case Placed::Failed:
+      std::fprintf(stderr, "mapc: %s\n", error.c_str());
+      return 1;
+    case Placed::Kept:
+      std::fprintf(stderr,
+                   "mapc: kept %s: it was changed since the build put it there (the map editor saves there);\n"
+                   "  to restore the shipped map: cp %s %s\n",
+                   target.c_str(), file.c_str(), target.c_str());
+      break;
+    default:
+      break;
+  }
+  std::ofstream out(stamp);
+  out << "placed\n";
+  return out ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string cmd = argv[1];
-  std::string out, game, hint, stamp, file;
+  std::string out, game, hint, stamp, file, record;
   int shrink = 1;
   AtlasWindow window;
   std::vector<int> indices;
@@ -228,6 +257,7 @@ int main(int argc, char** argv) {
     if (a == "--game" && value(game)) continue;
     if (a == "--hint" && value(hint)) continue;
     if (a == "--stamp" && value(stamp)) continue;
+    if (a == "--record" && value(record)) continue;
     if (a == "--shrink" && value(v)) {
       shrink = std::atoi(v.c_str());
       continue;
@@ -251,6 +281,8 @@ int main(int argc, char** argv) {
   if (cmd == "reach" && !file.empty()) return Reach(file);
   if (cmd == "areas" && !game.empty()) return Areas(game, stamp);
   if (cmd == "density" && !game.empty()) return Density(game, indices);
+  if (cmd == "place" && !file.empty() && !game.empty() && !record.empty() && !stamp.empty())
+    return Place(file, game, record, stamp);
   if (cmd == "atlas" && !game.empty() && !out.empty()) {
     if (indices.empty()) indices = AllMaps();
     return RenderAtlas(game, out, indices, shrink, window) ? 0 : 1;

@@ -3,6 +3,7 @@
 //   routec try SCRIPT --game DIR [--trace FILE] [--dump N:FILE.png] [--dump-every N:PREFIX]
 //   routec play FILE --game DIR [--map N] [--fps 30]
 //   routec search SCRIPT --game DIR --out FILE [--until COND] [--width N] [--depth N] ...
+// Each takes --maps DIR: map files in DIR/dat that stand in for the game folder's.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,8 @@ namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage:\n"
+               "usage (every command also takes --maps DIR: the map files of DIR/dat stand in for the game\n"
+               "folder's; the build gives the map compiler's own output, so an edited map never counts):\n"
                "  routec build SCRIPT --game DIR --out FILE [--demo] [--result FILE]\n"
                "      record the script as a time-attack attempt of its map and check the file by\n"
                "      playing it back (the title's demo path with --demo): it must end cleared;\n"
@@ -58,7 +60,7 @@ std::string Absolute(const std::string& path) {
 }
 
 struct Args {
-  std::string command, input, game, out, trace, result;
+  std::string command, input, game, maps, out, trace, result;
   bool demo = false;
   int map = -1, fps = 60, budget = 4000;
   std::vector<std::pair<int, std::string>> dumps;
@@ -81,6 +83,8 @@ bool ParseArgs(int argc, char** argv, Args* a) {
       a->demo = true;
     } else if (o == "--game" && more) {
       a->game = Absolute(argv[++i]);
+    } else if (o == "--maps" && more) {
+      a->maps = Absolute(argv[++i]);
     } else if (o == "--out" && more) {
       a->out = Absolute(argv[++i]);
     } else if (o == "--result" && more) {
@@ -141,7 +145,7 @@ int Build(const Args& a) {
     std::fprintf(stderr, "%s\n", a.out.empty() ? "build needs --out FILE" : error.c_str());
     return 1;
   }
-  route::Game g(a.game);
+  route::Game g(a.game, a.maps);
   if (!g.ok()) {
     std::fprintf(stderr, "%s\n", g.error().c_str());
     return 1;
@@ -167,7 +171,7 @@ int Try(const Args& a) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  route::Game g(a.game);
+  route::Game g(a.game, a.maps);
   if (!g.ok()) {
     std::fprintf(stderr, "%s\n", g.error().c_str());
     return 1;
@@ -213,7 +217,7 @@ int Try(const Args& a) {
 }
 
 int Play(const Args& a) {
-  route::Game g(a.game);
+  route::Game g(a.game, a.maps);
   if (!g.ok()) {
     std::fprintf(stderr, "%s\n", g.error().c_str());
     return 1;
@@ -247,7 +251,7 @@ int Search(const Args& a) {
     std::fprintf(stderr, "%s\n", a.out.empty() ? "search needs --out FILE" : !in ? "cannot read the script" : error.c_str());
     return 1;
   }
-  route::Game g(a.game);
+  route::Game g(a.game, a.maps);
   if (!g.ok()) {
     std::fprintf(stderr, "%s\n", g.error().c_str());
     return 1;

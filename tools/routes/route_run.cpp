@@ -32,7 +32,30 @@ std::string Absolute(const std::string& path) {
 
 }  // namespace
 
-Game::Game(const std::string& gameDir) {
+namespace {
+
+// dir/dat as links to every entry of game/dat, those that mapsDir/dat also
+// holds taken from there instead.
+bool LinkDataWithMaps(const std::string& game, const std::string& maps, const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path dat = fs::path(dir) / "dat";
+  if (!fs::create_directory(dat, ec)) return false;
+  for (const fs::path& from : {fs::path(game) / "dat", fs::path(maps) / "dat"}) {
+    for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
+      const fs::path link = dat / e.path().filename();
+      fs::remove(link, ec);
+      fs::create_symlink(e.path(), link, ec);
+      if (ec) return false;
+    }
+    if (ec) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Game::Game(const std::string& gameDir, const std::string& mapsDir) {
   const std::string game = Absolute(gameDir);
   const char* tmp = std::getenv("TMPDIR");
   std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmora-route-XXXXXX";
@@ -41,8 +64,10 @@ Game::Game(const std::string& gameDir) {
     return;
   }
   scratch_ = tmpl;
-  if (symlink((game + "/dat").c_str(), (scratch_ + "/dat").c_str()) != 0 ||
-      symlink((game + "/se").c_str(), (scratch_ + "/se").c_str()) != 0 || mkdir((scratch_ + "/replay").c_str(), 0755) != 0) {
+  const bool dat = mapsDir.empty() ? symlink((game + "/dat").c_str(), (scratch_ + "/dat").c_str()) == 0
+                                   : LinkDataWithMaps(game, Absolute(mapsDir), scratch_);
+  if (!dat || symlink((game + "/se").c_str(), (scratch_ + "/se").c_str()) != 0 ||
+      mkdir((scratch_ + "/replay").c_str(), 0755) != 0) {
     error_ = "cannot link the game folder " + game;
     return;
   }

@@ -18,8 +18,11 @@ namespace route {
 // sheets and sounds of the game folder loaded) for the life of the object.
 class Game {
  public:
-  // gameDir: a folder with dat/ and se/ (the build's game folder).
-  explicit Game(const std::string& gameDir);
+  // gameDir: a folder with dat/ and se/ (the build's game folder). mapsDir,
+  // when given, holds dat/chNN.dat map files that stand in for the game
+  // folder's (the map compiler's own output, which a player's edit in the
+  // game folder never touches).
+  explicit Game(const std::string& gameDir, const std::string& mapsDir = {});
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
