@@ -32,6 +32,7 @@ bool paintLetters(Canvas& c, const Ctx& ctx, int id, Col top, Col bottom);
 
 void registerFonts(Registry& r);
 void registerPictures(Registry& r);
+void registerPortraits(Registry& r);  // called by registerPictures
 void registerHud(Registry& r);
 void registerHeroine(Registry& r);
 void registerTiles(Registry& r);
@@ -40,8 +41,26 @@ void registerBosses(Registry& r);
 void registerColossusAndArm(Registry& r);  // called by registerBosses
 void registerBackgrounds(Registry& r);
 
+// The family (a palette of content/palettes/families.pal) a sprite's colours
+// are brought onto after painting, or null for pictures, effects, tiles and
+// lettering, which keep their own.
+const char* familyOf(int id);
+void onFamilyColours(Canvas& c, const Ctx& ctx, const char* family);
+
+// A person seen close up: the half- or sprite-size painting finished the
+// way sprites are (cut at half coverage, the people's colours, a one-pixel
+// outline) and enlarged pixel for pixel by `scale`.
+Canvas closeUp(Canvas& small, const Ctx& ctx, int scale);
+
 // Shared character colours.
 inline Col kOutline() { return rgb(16, 10, 24); }
+
+// A part drawn with its own outline, the way sprite parts overlap: filled on
+// a layer of its own, cut at half coverage, ringed with the outline colour
+// (no diagonals, so it stays one pixel thin) and laid over what is there.
+// `shade`, if given, darkens the part where it covers.
+void inkPart(Canvas& c, const Path& part, const Paint& paint, const Path* shade = nullptr, Col shadeCol = Col{});
+void inkPart(Canvas& c, const Path& part, Col col);
 
 // Shading of the armoured bosses and machines: a plate lit from the
 // top-left and edged dark, a rivet, a seam (dark with a light line below),

@@ -137,10 +137,12 @@ void ringIdol(Canvas& c, const Ctx&) {
   c.finish(kOutline());
 }
 
-// A bat-winged drake facing left: bone-pale body and head, dusky
-// membranes spread between bony fingers. Wing 0 is raised, wing 1 beaten
-// down; attacking, the jaw gapes with a glow in the throat, the eyes burn
-// red and the body leans into a dive.
+// A bat-winged drake facing left: a deep indigo hide lit along its back,
+// dark wine membranes spread between bone-pale fingers, pale horns, claws
+// and belly plates for the hit flashes to show on, and a burning eye. Dark
+// and saturated, so it stands out among the white and pink bullet trails.
+// Wing 0 is raised, wing 1 beaten down; attacking, the jaw gapes with a
+// glow in the throat, the eye burns red and the body leans into a dive.
 struct Wing {
   Pt shoulder;
   Pt tips[3];
@@ -173,8 +175,9 @@ void flyingBoss(Canvas& c, bool attacking, int wing) {
   const bool up = wing == 0;
   const float lean = attacking ? 0.2f : 0.0f;
   auto tilt = [&](const Path& p) { return p.transformed(44, 46, lean, 1, 1, 0, 0); };
-  const Col boneLight = rgb(248, 242, 230), boneDark = rgb(150, 134, 120);
-  const Col membraneLight = rgb(206, 182, 226), membraneDark = rgb(96, 66, 126);
+  const Col boneLight = rgb(248, 242, 230);
+  const Col hideLight = rgb(98, 70, 220), hideDark = rgb(26, 14, 70);
+  const Col membraneLight = rgb(150, 34, 84), membraneDark = rgb(44, 10, 32);
 
   // The far wing, behind the body: darker, its tips further right.
   const Wing far = up ? Wing{{50, 38}, {{62, 2}, {74, 6}, {79, 20}}, {62, 42}}
@@ -184,29 +187,30 @@ void flyingBoss(Canvas& c, bool attacking, int wing) {
   // The tail: a long curl to the right ending in a barbed spade.
   Path tail = stroke({Pt{56, 50}, Pt{64, 57}, Pt{71, 60}, Pt{76, 57}}, 5);
   tail.add({Pt{74, 52}, Pt{80, 54}, Pt{77, 61}, Pt{73, 58}});
-  c.fill(tilt(tail), linear(56, 50, boneLight, 80, 60, boneDark));
+  c.fill(tilt(tail), linear(56, 46, hideLight, 80, 62, hideDark));
 
   // Body, haunch and tucked claws.
   Path body;
   body.add(ellipsePts(44, 47, 17, 10, 0.2f));
   body.add(ellipsePts(54, 52, 7, 6));
-  c.fill(tilt(body), linear(30, 38, boneLight, 60, 60, boneDark));
+  c.fill(tilt(body), linear(34, 38, hideLight, 52, 60, hideDark));
   c.fill(tilt(Path().add(ellipsePts(42, 53, 11, 3.5f, 0.15f))), rgb(228, 214, 196));
+  c.fill(tilt(stroke({Pt{30, 41}, Pt{40, 37.5f}, Pt{52, 39}}, 2)), rgb(150, 130, 250));  // light along the back
   Path claws;
   claws.addPath(capsule(42, 56, 38, 63, 4, 2.5f));
   claws.addPath(capsule(54, 57, 52, 65, 4, 2.5f));
-  c.fill(tilt(claws), rgb(120, 100, 90));
+  c.fill(tilt(claws), rgb(214, 198, 176));
 
   // A long neck and a wedge of a head, snout to the left, swept-back horns.
   Path neck;
   neck.add({Pt{34, 40}, Pt{24, 32}, Pt{18, 30}, Pt{20, 38}, Pt{30, 50}});
-  c.fill(tilt(neck), linear(18, 28, boneLight, 34, 50, boneDark));
+  c.fill(tilt(neck), linear(18, 28, hideLight, 34, 50, hideDark));
   Path horns;
   horns.add({Pt{20, 27}, Pt{30, 20}, Pt{34, 19}, Pt{24, 29}});
   c.fill(tilt(horns), linear(20, 18, rgb(255, 252, 244), 32, 30, rgb(170, 150, 130)));
   Path head;
   head.add({Pt{24, 28}, Pt{16, 26}, Pt{4, 30}, Pt{0, 33}, Pt{2, 36}, Pt{14, 37}, Pt{24, 36}});
-  c.fill(tilt(head), linear(0, 26, boneLight, 24, 38, boneDark));
+  c.fill(tilt(head), linear(0, 24, hideLight, 20, 40, hideDark));
   Path jaw;
   if (attacking) {
     jaw.add({Pt{18, 36}, Pt{4, 44}, Pt{6, 46}, Pt{22, 38}});
@@ -219,7 +223,9 @@ void flyingBoss(Canvas& c, bool attacking, int wing) {
     throat.add({Pt{4, 37}, Pt{16, 36}, Pt{18, 38}, Pt{6, 43}});
     c.fill(tilt(throat), radial(9, 38, 8, rgb(255, 250, 200), rgb(255, 110, 40)));
   }
-  c.fill(tilt(Path().add(ellipsePts(15, 30.5f, 2.2f, 1.6f))), attacking ? rgb(255, 40, 30) : rgb(255, 226, 90));
+  // The eye: a hot centre in a glowing rim, two pixels tall at least.
+  c.fill(tilt(Path().add(ellipsePts(14.5f, 30.5f, 3.2f, 2.4f))), attacking ? rgb(255, 80, 36) : rgb(255, 200, 60));
+  c.fill(tilt(Path().add(ellipsePts(14, 30.5f, 1.6f, 1.3f))), attacking ? rgb(255, 240, 170) : rgb(255, 255, 220));
 
   // The near wing, in front, spread wide.
   const Wing near = up ? Wing{{38, 40}, {{22, 2}, {40, 0}, {58, 8}}, {50, 40}}
@@ -228,14 +234,21 @@ void flyingBoss(Canvas& c, bool attacking, int wing) {
   c.finish(kOutline());
 }
 
+// The shock wave's column of light, drawn additively in overlapping copies:
+// a thin hot core with a soft glow that dies away to black at the sides and
+// along the ends, never a flat slab, so stacked copies brighten the middle
+// instead of piling into a white box.
 void beam(Canvas& c, const Ctx&) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 256; ++x) {
-      float d = std::fabs(y + 0.5f - 16) / 16;
-      float ends = std::min(1.0f, std::min(x, 255 - x) / 24.0f);
-      float v = (1 - d) * (1 - d) * ends;
-      if (v < 0.05f) continue;
-      c.set(x, y, mix(rgb(60, 100, 255), rgb(255, 255, 255), v), 1);
+      const float d = std::fabs(y + 0.5f - 16) / 16;  // 0 on the centre line, 1 at the edge
+      const float glow = std::exp(-d * d * 9.0f) * (1 - d);
+      const float core = std::exp(-d * d * 90.0f);
+      const float t = std::min(1.0f, std::min(x + 0.5f, 255.5f - x) / 96.0f);
+      const float ends = t * t * (3 - 2 * t);
+      const Col col{(0.10f * glow + 0.55f * core) * ends, (0.22f * glow + 0.55f * core) * ends,
+                    (0.55f * glow + 0.45f * core) * ends};
+      c.set(x, y, col, 1);
     }
 }
 

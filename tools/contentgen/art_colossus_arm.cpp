@@ -177,19 +177,45 @@ void colossusThigh(Canvas& c, const Ctx&) {
 }
 
 void colossusKnee(Canvas& c, const Ctx&) {
-  // A great ball joint: an armoured cowl over an iron hub with its bolts.
-  const float cx = 80, cy = 80;
-  c.fill(Path().add(ellipsePts(cx, cy, 46, 46)), radial(cx - 14, cy - 14, 62, ironLight(), ironDark()));
-  Path cowl;
-  cowl.add(ellipsePts(cx, cy - 6, 50, 40));
-  cowl.addHole(ellipsePts(cx + 4, cy + 14, 34, 30));
-  plate(c, cowl, cx - 50, cy - 46, cx + 50, cy + 20, rgb(248, 242, 228), armourDark());
-  c.fill(Path().add(ellipsePts(cx + 4, cy + 12, 18, 18)), radial(cx, cy + 8, 22, rgb(220, 224, 236), ironDark()));
-  for (int i = 0; i < 6; ++i) {
-    const float a = 6.2831853f * i / 6;
-    rivet(c, cx + 4 + std::cos(a) * 11, cy + 12 + std::sin(a) * 11, 2.5f);
+  // A ball joint seen from the side: an iron sphere, lit from the top-left
+  // with a bright glint and a shadowed underside, seated in an armoured cup
+  // that clasps its upper half, and a short socket shank below it. No hub
+  // or ring of bolts on the sphere's face, which would read as a wheel.
+  const float cx = 80, cy = 88, r = 40;
+  // The shank out of the bottom of the ball, toward the limb.
+  Path shank;
+  shank.add({Pt{cx - 16, cy + 20}, Pt{cx + 16, cy + 20}, Pt{cx + 12, cy + 62}, Pt{cx - 12, cy + 62}});
+  plate(c, shank, cx - 16, cy + 20, cx + 16, cy + 62, ironLight(), ironDark());
+  c.fill(Path().add(roundRectPts(cx - 20, cy + 50, 40, 12, 4)), linear(cx, cy + 50, armourMid(), cx, cy + 62, armourDark()));
+  // The sphere: shading centred up-left, a dark crescent on the far side.
+  c.fill(Path().add(ellipsePts(cx, cy, r, r)), radial(cx - 14, cy - 14, r * 1.55f, rgb(214, 218, 232), ironDark()));
+  Path crescent;
+  crescent.add(ellipsePts(cx, cy, r, r));
+  crescent.addHole(ellipsePts(cx - 7, cy - 7, r - 2, r - 2));
+  c.fillInside(crescent, solid(rgb(40, 40, 56)), 0.75f);
+  c.fill(Path().add(ellipsePts(cx - 16, cy - 8, 7, 10, 0.6f)), rgb(246, 248, 255), 0.9f);
+  c.fill(Path().add(ellipsePts(cx - 20, cy - 4, 2.5f, 3.5f, 0.6f)), rgb(255, 255, 255));
+  // The cup: a thick band over the upper half, its lip casting a shadow line
+  // on the ball, with bolts along the band.
+  Path cup;
+  std::vector<Pt> outer, inner;
+  for (int i = 0; i <= 24; ++i) {
+    const float a = 3.1415927f * (1.05f + 0.9f * i / 24);
+    outer.push_back(Pt{cx + std::cos(a) * (r + 9), cy + 4 + std::sin(a) * (r + 11)});
+    inner.push_back(Pt{cx + std::cos(a) * (r - 3), cy + 4 + std::sin(a) * (r - 9)});
   }
-  for (float a = 3.3f; a < 6.2f; a += 0.6f) rivet(c, cx + std::cos(a) * 42, cy - 6 + std::sin(a) * 32, 3.5f);
+  std::vector<Pt> band = outer;
+  band.insert(band.end(), inner.rbegin(), inner.rend());
+  Path lipShadow = stroke(inner, 4);
+  c.fillInside(lipShadow, solid(rgb(36, 34, 48)), 0.8f);
+  cup.add(band);
+  plate(c, cup, cx - r, cy - r - 10, cx + r, cy + 10, rgb(248, 242, 228), armourDark());
+  seam(c, {Pt{cx - r + 2, cy - 4}, Pt{cx - 24, cy - 30}, Pt{cx, cy - 40}, Pt{cx + 24, cy - 30}, Pt{cx + r - 2, cy - 4}}, 2,
+       armourDark());
+  for (float a : {1.2f, 1.38f, 1.62f, 1.8f}) {
+    const float t = 3.1415927f * a;
+    rivet(c, cx + std::cos(t) * (r + 3), cy + 4 + std::sin(t) * (r + 1), 3.5f);
+  }
   c.finish(kOutline());
 }
 

@@ -196,47 +196,62 @@ void boulder(Canvas& c, const Ctx&) {
 
 }  // namespace
 
-// The guard's runners: spectral hounds, pale blue light with a wisp of a
-// tail and glowing eyes, galloping left (feet on row 61). Frames 0..2 are
-// stretched, legs under the body, and gathered.
+// The guard's runners: spectral hounds galloping left (paws on row 60,
+// outline on 61): a pale back fading to a deep blue underside, a deep chest
+// and heavy haunches, legs four to five pixels thick, a wisp of a tail and
+// a glowing eye. Frames 0..2 are stretched, legs under the body, and
+// gathered.
 void spectralHound(Canvas& c, int frame) {
   const float bob = frame == 1 ? -1.5f : 0;
-  const Col deep = rgb(40, 70, 170);
-  const Col pale = rgb(200, 240, 255);
+  const Col pale = rgb(206, 236, 255), mid = rgb(110, 160, 236), deep = rgb(28, 52, 140);
   // The tail streams back into wisps that flicker from frame to frame.
   const float wave = std::sin(frame * kTau / 3);
   Path tail;
-  tail.add({Pt{46, 34 + bob}, Pt{56, 26 + 3 * wave}, Pt{63, 18 + 2 * wave}, Pt{58, 29 + 2 * wave},
-            Pt{63, 33 - 2 * wave}, Pt{54, 38}, Pt{48, 42 + bob}});
-  c.fill(tail, linear(46, 36, rgb(110, 170, 240), 63, 24, rgb(170, 220, 255)));
-  // Legs: shoulder (24, 42) and hip (44, 42) to the paws on the floor.
-  struct Legs {
-    Pt frontA, frontB, backA, backB;
+  tail.add({Pt{48, 33 + bob}, Pt{56, 26 + 3 * wave}, Pt{63, 18 + 2 * wave}, Pt{59, 29 + 2 * wave},
+            Pt{63, 33 - 2 * wave}, Pt{54, 38}, Pt{48, 40 + bob}});
+  c.fill(tail, linear(48, 36, mid, 63, 22, pale));
+  // Legs: shoulder (22, 40) and hip (44, 39), a joint (elbow or hock), and
+  // the paw on the floor; near and far legs.
+  struct Leg {
+    Pt joint, paw;
   };
-  static const Legs legs[3] = {
-      {{8, 56}, {13, 60}, {56, 58}, {60, 55}},  // stretched
-      {{20, 60}, {27, 60}, {40, 60}, {47, 60}},  // under the body
-      {{30, 59}, {34, 57}, {32, 58}, {37, 60}},  // gathered
+  struct Gait {
+    Leg frontNear, frontFar, backNear, backFar;
   };
-  const Legs& l = legs[frame];
-  const Col far = rgb(70, 110, 200);
-  c.fill(capsule(26, 42 + bob, l.frontB.x, l.frontB.y, 3.2f, 2.2f), far);
-  c.fill(capsule(44, 42 + bob, l.backB.x, l.backB.y, 3.6f, 2.2f), far);
-  // Body, neck and head in one pale glow.
-  const Paint glow = radial(26, 30, 40, pale, deep);
+  static const Gait gaits[3] = {
+      {{{14, 49}, {6, 58}}, {{17, 51}, {12, 59}}, {{53, 48}, {59, 58}}, {{51, 50}, {55, 59}}},  // stretched
+      {{{21, 51}, {19, 59}}, {{26, 51}, {27, 59}}, {{47, 51}, {42, 59}}, {{51, 51}, {49, 59}}},  // under the body
+      {{{19, 50}, {25, 59}}, {{23, 51}, {29, 59}}, {{49, 50}, {38, 59}}, {{52, 51}, {42, 59}}},  // gathered
+  };
+  const Gait& g = gaits[frame];
+  const Pt shoulder{22, 40 + bob}, hip{44, 39 + bob};
+  auto leg = [&](Pt top, const Leg& l, float upperW, Col upper, Col lower) {
+    Path p = capsule(top.x, top.y, l.joint.x, l.joint.y, upperW, 5);
+    p.addPath(capsule(l.joint.x, l.joint.y, l.paw.x, l.paw.y, 4.5f, 4));
+    p.add(ellipsePts(l.paw.x - 1, l.paw.y, 3, 1.9f));
+    inkPart(c, p, linear(0, top.y, upper, 0, l.paw.y, lower));
+  };
+  // The far legs, behind the body and in deep blue.
+  leg(Pt{shoulder.x + 2, shoulder.y}, g.frontFar, 6, rgb(50, 84, 180), deep);
+  leg(Pt{hip.x + 2, hip.y}, g.backFar, 8, rgb(50, 84, 180), deep);
+  // Body, neck and head: light along the back, deep blue underneath.
   Path body;
-  body.add(ellipsePts(34, 38 + bob, 16, 8.5f, -0.08f));
-  body.addPath(capsule(24, 38 + bob, 16, 27 + bob, 7, 5.5f));
+  body.add(ellipsePts(23, 38 + bob, 10, 8.5f, -0.2f));  // the deep chest
+  body.add(ellipsePts(34, 37 + bob, 13, 6.5f, 0));      // the tucked belly
+  body.add(ellipsePts(44, 37 + bob, 8.5f, 8, 0.1f));    // the haunch
+  body.addPath(capsule(22, 36 + bob, 15, 27 + bob, 9, 6.5f));
   body.add(ellipsePts(13, 25 + bob, 8, 6.5f, 0.15f));
   body.add({Pt{8, 22 + bob}, Pt{0, 28 + bob}, Pt{3, 31 + bob}, Pt{12, 30 + bob}});  // snout
   body.add({Pt{14, 20 + bob}, Pt{20, 9 + bob}, Pt{21, 21 + bob}});                 // ear
-  c.fill(body, glow);
-  c.fill(capsule(24, 42 + bob, l.frontA.x, l.frontA.y, 3.6f, 2.4f), glow);
-  c.fill(capsule(44, 42 + bob, l.backA.x, l.backA.y, 4, 2.4f), glow);
+  c.fill(body, linear(0, 29 + bob, pale, 0, 44 + bob, deep));
+  // The near legs over the body, the haunch a round thigh of its own.
+  leg(shoulder, g.frontNear, 7, mix(pale, deep, 0.3f), mix(pale, deep, 0.75f));
+  leg(hip, g.backNear, 7, mix(pale, deep, 0.3f), mix(pale, deep, 0.75f));
+  inkPart(c, Path().add(ellipsePts(hip.x + 1, hip.y, 7, 8, 0.3f)), linear(0, hip.y - 7, pale, 0, hip.y + 9, deep));
   // Ribs of darker light along the flank.
-  for (float x : {30.0f, 35.0f, 40.0f}) c.fill(capsule(x, 33 + bob, x - 2, 43 + bob, 0.9f, 0.7f), rgb(90, 140, 220));
-  // Eyes and the open jaw.
-  c.fill(Path().add(ellipsePts(10, 24 + bob, 2.4f, 1.6f, 0.2f)), rgb(255, 255, 200));
+  for (float x : {28.0f, 32.0f, 36.0f}) c.fill(capsule(x, 33 + bob, x - 2, 39 + bob, 1, 0.8f), mid);
+  // Eye and the open jaw.
+  c.fill(Path().add(ellipsePts(10, 24 + bob, 2.4f, 1.8f, 0.2f)), rgb(255, 255, 200));
   c.fill(Path().add({Pt{2, 30 + bob}, Pt{10, 29 + bob}, Pt{5, 32 + bob}}), rgb(20, 30, 80));
   c.finish(kOutline());
 }

@@ -5,8 +5,13 @@
 namespace cg {
 namespace {
 
+// The game stands every frame with the floor's top row under the picture's
+// last row: the soles are cut level one row above that, so the outline
+// below them rests on the floor and a tilted toe never sinks into it.
 void paintFrame(Canvas& c, const Ctx& ctx, int id) {
   if (const Pose* p = findPose(ctx, "heroine", id)) drawFigure(c, *p, heroineStyle());
+  for (int y = c.h() - 2; y < c.h(); ++y)
+    for (int x = 0; x < c.w(); ++x) c.set(x, y, Col{}, 0);
   c.finish(kOutline());
 }
 

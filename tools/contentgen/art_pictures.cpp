@@ -1,6 +1,6 @@
 // Full-screen pictures and lettering: the loading picture, the title, the
-// menu background, title-card words, captions, the halo, the logo, the
-// cut-scene portraits and the ending's pictures.
+// menu background, title-card words, captions, the halo, the logo and the
+// ending's pictures (the cut-scene portraits are in art_portraits.cpp).
 #include <cmath>
 #include <string>
 
@@ -220,20 +220,6 @@ void paintLettered(Canvas& c, const Ctx& ctx, int id) {
   if (paintLetters(middle, ctx, id, rgb(255, 255, 255), rgb(214, 214, 230))) c.draw(middle, (c.w() - kScreenW) / 2, 0);
 }
 
-// A bust portrait for the cut-scene pages, cut out on the key.
-void paintPortrait(Canvas& c, const Ctx& ctx, bool rival, bool wide) {
-  Canvas fig = rival ? rivalPicture(ctx, wide ? 1046 : 1038, 5) : heroinePicture(ctx, wide ? 290 : 256, 6);
-  int x = (c.w() - fig.w()) / 2;
-  int y = c.h() - fig.h() + (wide ? 0 : fig.h() / 3);
-  if (rival && !wide) y = c.h() - fig.h() + fig.h() / 4;
-  // Rim light behind the figure so it reads over a darkened still.
-  Path aura;
-  aura.add(ellipsePts(c.w() / 2.0f, c.h() * 0.55f, c.w() * 0.42f, c.h() * 0.45f));
-  c.fill(aura, radial(c.w() / 2.0f, c.h() * 0.55f, c.w() * 0.45f,
-                      rival ? rgb(120, 70, 160) : rgb(90, 130, 210), rival ? rgb(40, 20, 70) : rgb(20, 40, 90)));
-  c.draw(fig, x, y);
-}
-
 void paintEnding(Canvas& c, const Ctx& ctx) {
   c.fillAll(linear(0, 0, rgb(60, 40, 110), 0, 480, rgb(255, 170, 110)));
   Path sun;
@@ -281,10 +267,7 @@ void registerPictures(Registry& r) {
   for (int id : {53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 1797, 1798, 1799, 1800, 1801, 1811, 1812, 1813, 1814,
                  1815, 1816, 1817, 1818, 1820, 1821})
     r.sprites[id] = [id](Canvas& c, const Ctx& ctx) { paintLettered(c, ctx, id); };
-  r.sprites[26] = [](Canvas& c, const Ctx& ctx) { paintPortrait(c, ctx, true, false); };
-  r.sprites[27] = [](Canvas& c, const Ctx& ctx) { paintPortrait(c, ctx, true, true); };
-  r.sprites[28] = [](Canvas& c, const Ctx& ctx) { paintPortrait(c, ctx, false, false); };
-  r.sprites[29] = [](Canvas& c, const Ctx& ctx) { paintPortrait(c, ctx, false, true); };
+  registerPortraits(r);
   r.loading = paintLoading;
 }
 

@@ -28,7 +28,11 @@ Pt reach(Pt root, Pt target, float len) {
 
 }  // namespace
 
-FigureStyle heroineStyle() { return FigureStyle{}; }
+FigureStyle heroineStyle() {
+  FigureStyle s;
+  s.sole = 2.2f;  // boots that reach the floor line, not a pixel above it
+  return s;
+}
 
 FigureStyle rivalStyle() {
   FigureStyle s;
@@ -128,6 +132,11 @@ void drawFigure(Canvas& c, const Pose& p, const FigureStyle& s, float k, float o
     float sl = std::max(0.001f, std::sqrt(sx * sx + sy * sy));
     Pt toe{ankle.x + sy / sl * s.bootLen * k, ankle.y - sx / sl * s.bootLen * k};
     limb(ankle, toe, s.shinW * 0.95f, s.shinW * 0.7f, scale(s.boots, dim));
+    if (s.sole > 0) {
+      const Pt down{sx / sl * s.sole * k, sy / sl * s.sole * k};
+      limb(Pt{ankle.x + down.x, ankle.y + down.y}, Pt{toe.x + down.x * 0.6f, toe.y + down.y * 0.6f}, s.shinW * 0.6f,
+           s.shinW * 0.5f, scale(s.boots, dim * 0.8f));
+    }
     if (s.helmet || s.visor) limb(knee, knee, s.shinW * 1.1f, s.shinW * 1.1f, scale(s.bodyLight, dim));
   };
   auto arm = [&](Pt hand, bool far) {
@@ -275,12 +284,13 @@ const Pose* findPose(const Ctx& ctx, const char* figure, int id) {
 }
 
 namespace {
+// The frame's figure drawn and outlined at sprite size on the people's
+// colours, then enlarged pixel for pixel: a big figure is the sprite seen
+// closer, with the same outline and bands.
 Canvas bigFigure(const Ctx& ctx, const char* figure, int poseId, int scale, const FigureStyle& style, int w, int h) {
-  Canvas c(w * scale + 2 * scale, h * scale + 2 * scale);
-  if (const Pose* p = findPose(ctx, figure, poseId)) drawFigure(c, *p, style, static_cast<float>(scale), scale, scale);
-  c.threshold();
-  for (int i = 0; i < std::max(1, scale / 2); ++i) c.outlinePass(kOutline());
-  return c;
+  Canvas small(w + 2, h + 2);
+  if (const Pose* p = findPose(ctx, figure, poseId)) drawFigure(small, *p, style, 1, 1, 1);
+  return closeUp(small, ctx, scale);
 }
 }  // namespace
 

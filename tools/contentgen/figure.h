@@ -20,6 +20,7 @@ struct FigureStyle {
   Col cape1 = rgb(120, 40, 150), cape2 = rgb(70, 20, 100);
   Gear gear = Gear::None;
   Col gearCol = rgb(200, 206, 220);
+  float sole = 0;  // extra depth under the foot, along the shin, in pose pixels
 };
 
 // Draws the figure (facing left) into the canvas, pose coordinates scaled by

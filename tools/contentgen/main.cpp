@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,32 +83,42 @@ Sheet paintSheet(int sheet, const Registry& reg, const Ctx& ctx, std::vector<int
     }
     Canvas canvas(c.w, c.h);
     (*p)(canvas, ctx);
+    if (!isTile(c.id))
+      if (const char* family = familyOf(c.id)) onFamilyColours(canvas, ctx, family);
     place(out, canvas, c.x, c.y, c.w, c.h);
   }
   return out;
 }
 
-void writeContactSheet(const std::string& path, const std::vector<Sheet>& sheets, const FontFace& font) {
+// A review page: the cells of one sheet (or of all, `sheet` < 0) in rows,
+// each under its id, large pictures shrunk to fit the box and small ones
+// shown at `zoom`.
+void writeContactSheet(const std::string& path, const std::vector<Sheet>& sheets, const FontFace& font, int sheet,
+                       int zoom) {
   constexpr int kBox = 160, kLabel = 14, kPad = 6, kWidth = 2048;
-  std::vector<Cell> cells = allCells();
-  // Lay the cells out in rows, large pictures shrunk to fit the box.
+  std::vector<Cell> cells;
+  for (const Cell& c : allCells())
+    if ((sheet < 0 || c.sheet == sheet) && !neverDrawn(c.id)) cells.push_back(c);
+  // Lay the cells out in rows; `div` shrinks, `mul` enlarges.
   struct Placed {
     Cell c;
     int x, y, w, h;
-    int div;
+    int div, mul;
   };
   std::vector<Placed> placed;
   int x = kPad, y = kPad, rowH = 0;
   for (const Cell& c : cells) {
-    int div = 1;
+    int div = 1, mul = 1;
     while (c.w / div > kBox * 2 || c.h / div > kBox) ++div;
-    int w = std::max(c.w / div, 40), h = c.h / div + kLabel;
+    if (div == 1) mul = std::max(1, std::min(zoom, kBox / std::max(c.w, c.h)));
+    const int cw = c.w * mul / div, ch = c.h * mul / div;
+    const int w = std::max(cw, 40), h = ch + kLabel;
     if (x + w + kPad > kWidth) {
       x = kPad;
       y += rowH + kPad;
       rowH = 0;
     }
-    placed.push_back({c, x, y, c.w / div, c.h / div, div});
+    placed.push_back({c, x, y, cw, ch, div, mul});
     x += w + kPad;
     rowH = std::max(rowH, h);
   }
@@ -117,7 +128,7 @@ void writeContactSheet(const std::string& path, const std::vector<Sheet>& sheets
     const Sheet& src = sheets[p.c.sheet];
     for (int yy = 0; yy < p.h; ++yy)
       for (int xx = 0; xx < p.w; ++xx) {
-        int sx = p.c.x + xx * p.div, sy = p.c.y + yy * p.div;
+        int sx = p.c.x + xx * p.div / p.mul, sy = p.c.y + yy * p.div / p.mul;
         uint32_t v = (sx < src.w && sy < src.h) ? src.at(sx, sy) : kKey;
         if (v == kKey) v = (((xx / 4) + (yy / 4)) & 1) ? 0x8C8C94 : 0x6C6C74;  // show the key as a checker
         page.put(p.x + xx, p.y + kLabel + yy, v);
@@ -130,9 +141,34 @@ void writeContactSheet(const std::string& path, const std::vector<Sheet>& sheets
   writeFileAtomic(path, encodePng(page));
 }
 
+// One contact sheet per image sheet, and a table of the colours each
+// sprite uses: "id family colours".
+void writeReview(const std::string& dir, const std::vector<Sheet>& sheets, const FontFace& font) {
+  std::filesystem::create_directories(dir);
+  for (int i = 0; i < SHEET_LOAD_COUNT; ++i) {
+    const int sheet = SheetLoadOrder[i];
+    if (sheet == SHEET_LOADING) continue;
+    char name[32];
+    std::snprintf(name, sizeof name, "/sheet%02d.png", sheet);
+    writeContactSheet(dir + name, sheets, font, sheet, 3);
+  }
+  std::string table;
+  for (const Cell& c : allCells()) {
+    if (c.sheet == SHEET_LOADING || neverDrawn(c.id)) continue;
+    std::set<uint32_t> colours;
+    const Sheet& src = sheets[c.sheet];
+    for (int yy = c.y; yy < c.y + c.h && yy < src.h; ++yy)
+      for (int xx = c.x; xx < c.x + c.w && xx < src.w; ++xx)
+        if (src.at(xx, yy) != kKey) colours.insert(src.at(xx, yy));
+    const char* family = isTile(c.id) ? nullptr : familyOf(c.id);
+    table += std::to_string(c.id) + " " + (family ? family : "-") + " " + std::to_string(colours.size()) + "\n";
+  }
+  writeFileAtomic(dir + "/colours.txt", std::vector<uint8_t>(table.begin(), table.end()));
+}
+
 int run(int argc, char** argv) {
   std::string contentDir = "content", fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  std::string outDir = ".", contact;
+  std::string outDir = ".", contact, review;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -144,9 +180,12 @@ int run(int argc, char** argv) {
       outDir = next();
     else if (a == "--contact-sheet")
       contact = next();
+    else if (a == "--review")
+      review = next();
     else {
       std::fprintf(stderr,
-                   "usage: contentgen [--content DIR] [--font TTF] [--out GAMEDIR] [--contact-sheet PNG]\n");
+                   "usage: contentgen [--content DIR] [--font TTF] [--out GAMEDIR] [--contact-sheet PNG]"
+                   " [--review DIR]\n");
       return 2;
     }
   }
@@ -155,6 +194,11 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "contentgen: %d error(s) in %s\n", errors, contentDir.c_str());
     return 1;
   }
+  for (const char* family : {"people", "creatures", "machines", "stone"})
+    if (!content.palettes.count(family)) {
+      std::fprintf(stderr, "contentgen: no palette for the %s family\n", family);
+      return 1;
+    }
   FontFace font;
   if (!font.open(fontPath)) {
     std::fprintf(stderr, "contentgen: cannot open font %s\n", fontPath.c_str());
@@ -200,7 +244,8 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "contentgen: no art for sprite ids:%s\n", ids.c_str());
     ++failures;
   }
-  if (!contact.empty()) writeContactSheet(contact, sheets, font);
+  if (!contact.empty()) writeContactSheet(contact, sheets, font, -1, 1);
+  if (!review.empty()) writeReview(review, sheets, font);
   return failures > 0 ? 1 : 0;
 }
 

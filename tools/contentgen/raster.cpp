@@ -372,6 +372,49 @@ void Canvas::threshold(float level) {
   for (size_t i = 0; i < a_.size(); ++i) a_[i] = a_[i] >= level ? 1.0f : 0.0f;
 }
 
+namespace {
+// OKLab: distances in it follow how different two colours look.
+struct Lab {
+  double l, a, b;
+};
+Lab toLab(Col c) {
+  auto lin = [](float v) {
+    double x = v;
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  const double r = lin(c.r), g = lin(c.g), b = lin(c.b);
+  const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+  const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+  const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+  return Lab{0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+             1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+             0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+}  // namespace
+
+void Canvas::quantize(const std::vector<Col>& colours) {
+  if (colours.empty()) return;
+  std::vector<Lab> labs;
+  for (const Col& c : colours) labs.push_back(toLab(c));
+  for (size_t i = 0; i < a_.size(); ++i) {
+    if (a_[i] < 0.5f) continue;
+    const Lab p = toLab(Col{r_[i], g_[i], b_[i]});
+    size_t best = 0;
+    double bestD = 1e30;
+    for (size_t k = 0; k < labs.size(); ++k) {
+      const double dl = p.l - labs[k].l, da = p.a - labs[k].a, db = p.b - labs[k].b;
+      const double d = dl * dl + da * da + db * db;
+      if (d < bestD) {
+        bestD = d;
+        best = k;
+      }
+    }
+    r_[i] = colours[best].r;
+    g_[i] = colours[best].g;
+    b_[i] = colours[best].b;
+  }
+}
+
 void Canvas::outlinePass(Col outline, bool diagonals) {
   std::vector<float> src = a_;
   for (int y = 0; y < h_; ++y)

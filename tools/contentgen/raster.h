@@ -97,6 +97,9 @@ class Canvas {
   // outline of `outline` around the opaque area (8 neighbours) if asked.
   void threshold(float level = 0.5f);
   void outlinePass(Col outline, bool diagonals = true);
+  // Moves every opaque pixel onto the nearest of `colours` (by perceived
+  // difference, so a gradient falls into the ramp's bands, not a hue jump).
+  void quantize(const std::vector<Col>& colours);
   void finish(Col outline, bool withOutline = true) {
     threshold();
     if (withOutline) outlinePass(outline);
