@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -217,17 +219,93 @@ TEST_F(SheetTest, FeetRestOnTheRowsTheGameDrawsThemAt) {
   struct Feet {
     int id, row;
   };
-  const Feet table[] = {
+  // The heroine's soles rest exactly on the row above the floor: a row
+  // higher and she floats, a row lower and she sinks into it.
+  const Feet heroine[] = {
       {256, 78}, {257, 78}, {258, 78}, {259, 78}, {260, 78}, {261, 78}, {262, 78}, {263, 78}, {264, 78},
-      {265, 78}, {281, 78}, {288, 78}, {289, 78}, {290, 78}, {294, 78}, {266, 62}, {295, 62}, {296, 62},
-      {280, 46}, {782, 94}, {783, 94}, {784, 94}, {785, 94}, {1073, 79}, {1075, 79}, {1078, 79}, {1038, 110},
+      {265, 78}, {281, 78}, {288, 78}, {289, 78}, {290, 78}, {294, 78}, {266, 62}, {295, 62}, {296, 62}, {280, 46},
+  };
+  for (const Feet& f : heroine) {
+    Rect r;
+    ASSERT_TRUE(findRect(f.id, r));
+    EXPECT_EQ(f.row, lowestRow(sheet(r.sheet), r)) << "sprite " << f.id;
+  }
+  const Feet others[] = {
+      {782, 94}, {783, 94}, {784, 94}, {785, 94}, {1073, 79}, {1075, 79}, {1078, 79}, {1038, 110},
       {1039, 110}, {1040, 110}, {1041, 110}, {1050, 110}, {1086, 111}, {39, 30}, {40, 30}, {42, 30}, {43, 30},
       {46, 30}, {44, 62},
   };
-  for (const Feet& f : table) {
+  for (const Feet& f : others) {
     Rect r;
     ASSERT_TRUE(findRect(f.id, r));
     EXPECT_NEAR(f.row, lowestRow(sheet(r.sheet), r), 1) << "sprite " << f.id;
+  }
+}
+
+// The colours of content/palettes/families.pal, by palette name.
+std::map<std::string, std::set<uint32_t>> familyColours() {
+  std::map<std::string, std::set<uint32_t>> out;
+  std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/content/palettes/families.pal");
+  std::string line, current;
+  while (std::getline(in, line)) {
+    std::istringstream ss(line);
+    std::string a, b;
+    ss >> a >> b;
+    if (a.empty() || a[0] == '#') continue;  // blank or a comment
+    if (a == "palette") current = b;
+    else if (a.size() == 1 && b.size() == 7 && b[0] == '#' && !current.empty())
+      out[current].insert(static_cast<uint32_t>(std::stoul(b.substr(1), nullptr, 16)));
+  }
+  return out;
+}
+
+// Characters, creatures and machines are drawn only in their family's
+// colours, so shading falls into the shared ramps across the whole cast.
+TEST_F(SheetTest, TheCastKeepsToItsFamilysColours) {
+  const auto families = familyColours();
+  const std::vector<std::pair<std::string, std::vector<int>>> cast = {
+      {"people", {256, 259, 266, 272, 280, 290, 296, 1038, 1046, 1073, 1081, 782, 790}},
+      {"creatures", {769, 793, 794, 1033, 1036, 1070, 1072, 1084, 1085}},
+      {"machines", {768, 789, 792, 1024, 1025, 1028, 1030, 1032, 1055, 1064, 512}},
+      {"stone", {796, 1068, 1086}},
+  };
+  for (const auto& [family, ids] : cast) {
+    ASSERT_TRUE(families.count(family)) << "no palette " << family;
+    const std::set<uint32_t>& allowed = families.at(family);
+    for (int id : ids) {
+      Rect r;
+      ASSERT_TRUE(findRect(id, r));
+      const Picture& p = sheet(r.sheet);
+      int strays = 0;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) strays += p.opaque(x, y) && !allowed.count(p.rgb(x, y)) ? 1 : 0;
+      EXPECT_EQ(0, strays) << "sprite " << id << " has colours outside the " << family << " palette";
+    }
+  }
+}
+
+// The shock-wave beam is drawn in additive copies: it must fade to black at
+// its sides and its ends, brightest along its centre line, or the copies
+// pile up into a box.
+TEST_F(SheetTest, TheShockBeamFadesOutAtItsSidesAndEnds) {
+  Rect r;
+  ASSERT_TRUE(findRect(1029, r));
+  const Picture& p = sheet(r.sheet);
+  auto level = [&](int x, int y) {
+    const uint32_t v = p.rgb(r.x + x, r.y + y);
+    return static_cast<int>(std::max({(v >> 16) & 255, (v >> 8) & 255, v & 255}));
+  };
+  int centre = 0;
+  for (int y = 0; y < r.h; ++y) centre = std::max(centre, level(r.w / 2, y));
+  EXPECT_GE(centre, 200);
+  for (int x = 0; x < r.w; ++x) {
+    EXPECT_LE(level(x, 0), 8) << "top edge at " << x;
+    EXPECT_LE(level(x, r.h - 1), 8) << "bottom edge at " << x;
+  }
+  for (int y = 0; y < r.h; ++y) {
+    EXPECT_LE(level(0, y), 8) << "left end at " << y;
+    EXPECT_LE(level(r.w - 1, y), 8) << "right end at " << y;
+    EXPECT_LE(level(8, y), centre / 4) << "the left end starts bright at " << y;
   }
 }
 

@@ -137,8 +137,8 @@ void ringIdol(Canvas& c, const Ctx&) {
   c.finish(kOutline());
 }
 
-// A bat-winged drake facing left: a deep indigo hide lit along its back,
-// dark wine membranes spread between bone-pale fingers, pale horns, claws
+// A bat-winged drake facing left: a deep sea-green hide lit along its back,
+// dark blue membranes spread between bone-pale fingers, pale horns, claws
 // and belly plates for the hit flashes to show on, and a burning eye. Dark
 // and saturated, so it stands out among the white and pink bullet trails.
 // Wing 0 is raised, wing 1 beaten down; attacking, the jaw gapes with a
@@ -176,8 +176,8 @@ void flyingBoss(Canvas& c, bool attacking, int wing) {
   const float lean = attacking ? 0.2f : 0.0f;
   auto tilt = [&](const Path& p) { return p.transformed(44, 46, lean, 1, 1, 0, 0); };
   const Col boneLight = rgb(248, 242, 230);
-  const Col hideLight = rgb(98, 70, 220), hideDark = rgb(26, 14, 70);
-  const Col membraneLight = rgb(150, 34, 84), membraneDark = rgb(44, 10, 32);
+  const Col hideLight = rgb(40, 150, 124), hideDark = rgb(8, 40, 44);
+  const Col membraneLight = rgb(44, 120, 160), membraneDark = rgb(10, 24, 44);
 
   // The far wing, behind the body: darker, its tips further right.
   const Wing far = up ? Wing{{50, 38}, {{62, 2}, {74, 6}, {79, 20}}, {62, 42}}
@@ -195,7 +195,7 @@ void flyingBoss(Canvas& c, bool attacking, int wing) {
   body.add(ellipsePts(54, 52, 7, 6));
   c.fill(tilt(body), linear(34, 38, hideLight, 52, 60, hideDark));
   c.fill(tilt(Path().add(ellipsePts(42, 53, 11, 3.5f, 0.15f))), rgb(228, 214, 196));
-  c.fill(tilt(stroke({Pt{30, 41}, Pt{40, 37.5f}, Pt{52, 39}}, 2)), rgb(150, 130, 250));  // light along the back
+  c.fill(tilt(stroke({Pt{30, 41}, Pt{40, 37.5f}, Pt{52, 39}}, 2)), rgb(82, 200, 160));  // light along the back
   Path claws;
   claws.addPath(capsule(42, 56, 38, 63, 4, 2.5f));
   claws.addPath(capsule(54, 57, 52, 65, 4, 2.5f));

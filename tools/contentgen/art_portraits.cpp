@@ -161,8 +161,8 @@ void heroineBust(Canvas& c, const Head& h, bool reach, float reachTo) {
   if (reach) {
     // The near arm stretched out ahead, the hand open after the throw.
     const Path under = h.poly({{40, 72}, {reachTo, 70}, {reachTo, 90}, {40, 90}});
-    inkPart(c, band(h, {{42, 76}, {70, 72}, {reachTo - 22, 66}}, 24, 15), h.down(56, kTunic, 84, kTunicDark), &under, kTunicDark);
-    inkPart(c, h.line({{reachTo - 26, 66}, {reachTo - 12, 65}}, 12), k.skin);
+    inkPart(c, band(h, {{38, 76}, {70, 71}, {reachTo - 22, 66}}, 30, 18), h.down(56, kTunic, 84, kTunicDark), &under, kTunicDark);
+    inkPart(c, h.line({{reachTo - 26, 66}, {reachTo - 12, 65}}, 14), k.skin);
     Path hand = h.oval(reachTo - 8, 65, 8, 7);
     for (int i = 0; i < 4; ++i) {
       const float a = -0.6f + 0.36f * static_cast<float>(i);

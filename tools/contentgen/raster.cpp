@@ -403,7 +403,7 @@ void Canvas::quantize(const std::vector<Col>& colours) {
     double bestD = 1e30;
     for (size_t k = 0; k < labs.size(); ++k) {
       const double dl = p.l - labs[k].l, da = p.a - labs[k].a, db = p.b - labs[k].b;
-      const double d = dl * dl + da * da + db * db;
+      const double d = dl * dl + 2 * (da * da + db * db);  // keep warm greys warm, cool greys cool
       if (d < bestD) {
         bestD = d;
         best = k;
