@@ -123,8 +123,10 @@ void MapSpawnObjects() {
 bool MapIsSolid(int x, int y) {
   const int index = MapCellIndex(x, y);
   if (index < 0) return true;
-  if (ObjSolidAt(x, y)) return true;
-  return (liveMap[index] & CELL_WALL) != 0;
+  // The wall cell is one look, the solid objects a scan of every slot;
+  // neither test changes anything, so the cheap one goes first.
+  if ((liveMap[index] & CELL_WALL) != 0) return true;
+  return ObjSolidAt(x, y);
 }
 
 int MapFirstSolidBelow(int x, int y) {
