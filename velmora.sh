@@ -110,6 +110,7 @@ case "${1:-}" in
   bench)
     setup; build -DCMAKE_BUILD_TYPE=Release
     "$BUILD_DIR/tools/bench/velmora_bench"
+    "$BUILD_DIR/tools/bench/velmora_frame_report"
     ;;
   *)
     echo "usage: $0 play|test|setup|build|bench|sanitize|fuzz [SECONDS]" >&2

@@ -4,6 +4,7 @@
 // recorded frames, within the map's par time. One case per map, so that
 // CTest runs them side by side.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "flow/par_times.h"
 #include "map/map.h"
+#include "platform/image_store.h"
 #include "route_run.h"
 #include "route_script.h"
 
@@ -75,6 +77,30 @@ std::vector<int> AllMaps() {
 
 INSTANTIATE_TEST_SUITE_P(Maps, RouteTest, ::testing::ValuesIn(AllMaps()),
                          [](const ::testing::TestParamInfo<int>& info) { return Name(info.param); });
+
+// A dump asked of a route run holds the picture presented at its frame, though
+// the runs keep no copy of the pictures they do not dump.
+TEST(RouteRun, ADumpHoldsThePicturePresented) {
+  route::Script s;
+  std::string error;
+  ASSERT_TRUE(route::ParseText("map 0\nhold right 40\n", "walk.route", &s, &error)) << error;
+  const fs::path png = fs::temp_directory_path() / ("velmora-route-dump-" + std::to_string(::getpid()) + ".png");
+  route::Game g(VELMORA_GAME_DIR);
+  ASSERT_TRUE(g.ok()) << g.error();
+  g.SetPixels(true);
+  route::Watch w;
+  w.dumps[30] = png.string();
+  w.afterScript = 0;
+  route::RunScript(g, s, &w);
+  const std::string file = ReadText(png);
+  fs::remove(png);
+  kit::DecodedImage picture;
+  ASSERT_TRUE(kit::decodePng(reinterpret_cast<const uint8_t*>(file.data()), file.size(), picture)) << png;
+  ASSERT_EQ(picture.width * picture.height, 640 * 480);
+  int colours = 0;
+  for (int i = 1; i < 640 * 480 && colours < 16; ++i) colours += picture.pixels[i] != picture.pixels[i - 1];
+  EXPECT_GE(colours, 16) << "the dump shows no map";
+}
 
 // A route under a name the game never loads would never be played.
 TEST(RouteFiles, EachBelongsToAMapTheGameLoads) {

@@ -93,17 +93,21 @@ void BM_ReplayPlayback(benchmark::State& state) {
   o.replay = rec.file;
   const bool pixels = state.range(0) != 0;
   kit::setPixelWork(pixels);
+  // Nobody looks at the pictures: no copy of each one presented.
+  BenchHost().keepLastFrame(false);
   int64_t frames = 0;
   for (auto _ : state) {
     seen = 0;
     if (headless::Play(s, o) == headless::PlayEnd::Unloadable) {
       kit::setPixelWork(true);
+      BenchHost().keepLastFrame(true);
       state.SkipWithError("the replay cannot be loaded");
       return;
     }
     frames += s.frame - 1;
   }
   kit::setPixelWork(true);
+  BenchHost().keepLastFrame(true);
   if (trail == 0) trail = seen;
   if (seen != trail) state.SkipWithError("the playback did not reproduce its run");
   state.SetItemsProcessed(frames);

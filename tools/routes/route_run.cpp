@@ -80,6 +80,8 @@ Game::Game(const std::string& gameDir, const std::string& mapsDir) {
   // No settings file here: the first-run question comes, and the answer
   // "window" leaves every setting at its default, 60 frames per second.
   saveFileWritesOff = true;
+  // A picture is copied at each present only while a dump needs it.
+  host_.keepLastFrame(false);
   host_.queueAnswer(kit::MessageAnswer::No);
   kit::setHost(&host_);
   if (GameStartUp() == -1) {
@@ -147,7 +149,9 @@ Outcome RunScript(Game& g, const Script& script, const Watch* watch) {
     in.keyboard = keys;
     return in;
   };
-  if (watch && (!watch->dumps.empty() || watch->dumpEvery > 0)) {
+  const bool dumping = watch && (!watch->dumps.empty() || watch->dumpEvery > 0);
+  if (dumping) {
+    g.host().keepLastFrame(true);
     s.onFrameEnd = [&](int frame) {
       std::string file;
       auto it = watch->dumps.find(frame);
@@ -168,6 +172,7 @@ Outcome RunScript(Game& g, const Script& script, const Watch* watch) {
   headless::PlayOptions o;
   o.map = script.map;
   out.end = headless::Play(s, o);
+  if (dumping) g.host().keepLastFrame(false);
   out.frames = loopFrames;
   out.playerFrames = PlayerGet(OC_AGE);
   out.lapMs = TimeAttackLapMs(out.playerFrames);
@@ -211,7 +216,7 @@ int RecordedFrames(const std::string& file) {
   return static_cast<int>(size / 4) - 5;
 }
 
-Outcome PlayReplay(Game& g, const std::string& file, int map) {
+Outcome PlayReplay(Game& g, const std::string& file, int map, const FrameHooks* hooks) {
   Outcome out;
   const int recorded = RecordedFrames(file);
   headless::PlaySession s;
@@ -226,6 +231,13 @@ Outcome PlayReplay(Game& g, const std::string& file, int map) {
     ++loopFrames;
     s.closeAt = frame + 1 + (closeAfter > loopFrames ? closeAfter - loopFrames : 0);
   };
+  if (hooks && hooks->begin) {
+    s.input = [hooks](int frame) {
+      hooks->begin(frame);
+      return kit::InputState{};
+    };
+  }
+  if (hooks && hooks->end) s.onFrameEnd = hooks->end;
   headless::PlayOptions o;
   o.map = map;
   o.replay = Absolute(file);

@@ -71,9 +71,15 @@ struct Watch {
 Outcome RunScript(Game& g, const Script& s, const Watch* watch = nullptr);
 // Writes the recording of the last attempt (end tag, lap word).
 bool WriteRecording(const std::string& file, int lapMs);
+// Called as frame n (from 1) begins and after it ends, for a look at each
+// frame of a playback (its picture, what it cost).
+struct FrameHooks {
+  std::function<void(int frame)> begin, end;
+};
+
 // Plays a replay file through the time-attack watch (map given) or the
 // title's demo path (map -1); the viewer presses nothing.
-Outcome PlayReplay(Game& g, const std::string& file, int map);
+Outcome PlayReplay(Game& g, const std::string& file, int map, const FrameHooks* hooks = nullptr);
 // The frames recorded in a replay file (its words less five), or -1.
 int RecordedFrames(const std::string& file);
 
