@@ -30,7 +30,24 @@ struct PixelStore {
   std::vector<uint8_t> rowReady;  // per row: its blocks are up to date
   uint64_t version = 0;           // counts changes to the pixels
 
+  // Per tile of 8x8 pixels: whether it or one of its eight neighbours holds
+  // a pixel with some opacity, worked out for the whole store when first
+  // asked after a change. A turned or scaled draw passes over the clear
+  // stretches of a picture by it without sampling them.
+  static constexpr int kTileShift = 3;
+  std::vector<uint8_t> nearTiles;  // tileRows() * tilesPerRow()
+  uint64_t nearTilesVersion = ~uint64_t{0};
+
   int blocksPerRow() const { return (width + (1 << kBlockShift) - 1) >> kBlockShift; }
+  int tilesPerRow() const { return (width + (1 << kTileShift) - 1) >> kTileShift; }
+  int tileRows() const { return (height + (1 << kTileShift) - 1) >> kTileShift; }
+  // False when every pixel within 8 columns and 8 rows of (x, y) is clear.
+  bool showsNear(int x, int y) {
+    if (nearTilesVersion != version) findNearTiles();
+    return nearTiles[static_cast<size_t>(y >> kTileShift) * static_cast<size_t>(tilesPerRow()) +
+                     static_cast<size_t>(x >> kTileShift)] != 0;
+  }
+  void findNearTiles();
   // The blocks of row y (worked out if need be).
   const uint8_t* rowBlocks(int y);
   // The RUN_* bits of the blocks that hold columns [x0, x1) of row y: every

@@ -78,6 +78,27 @@ uint8_t PixelStore::runClass(int y, int x0, int x1) {
   return bits;
 }
 
+void PixelStore::findNearTiles() {
+  const int per = tilesPerRow(), rows = tileRows();
+  std::vector<uint8_t> shows(static_cast<size_t>(per) * static_cast<size_t>(rows), 0);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    uint8_t* t = shows.data() + static_cast<size_t>(y >> kTileShift) * static_cast<size_t>(per);
+    for (int x = 0; x < width; ++x) t[x >> kTileShift] |= (row[x] >> 24) != 0;
+  }
+  nearTiles.assign(shows.size(), 0);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < per; ++c) {
+      uint8_t any = 0;
+      for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, rows - 1); ++rr)
+        for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, per - 1); ++cc)
+          any |= shows[static_cast<size_t>(rr) * static_cast<size_t>(per) + static_cast<size_t>(cc)];
+      nearTiles[static_cast<size_t>(r) * static_cast<size_t>(per) + static_cast<size_t>(c)] = any;
+    }
+  }
+  nearTilesVersion = version;
+}
+
 void PixelStore::changed(int y0, int y1) {
   y0 = std::max(y0, 0);
   y1 = std::min(y1, height);

@@ -392,7 +392,41 @@ int KitDrawImageRotated(int x, int y, double scale, double angle, int handle, in
   const uint32_t* base = img->row(0);
   const uint32_t stride = static_cast<uint32_t>(img->stride());
   uint32_t* frame = backBuffer();
-  for (int py = by0; py < by1; ++py) {
+  // Rows that can show some of the visible rectangle: a row outside its
+  // turned box samples nothing there (the pixel of margin is far more than
+  // the steps' rounding moves a sample at these scales). Each row starts afresh, so leaving rows out changes no
+  // other row; the columns keep their start at bx0.
+  int ry0 = by0, ry1 = by1;
+  if (transparent && std::fabs(scale) <= 64) {
+    double lo = 1e300, hi = -1e300;
+    for (int k = 0; k < 4; ++k) {
+      const double u = ((k & 1) ? su1 : su0) - hw;
+      const double v = ((k & 2) ? sv1 : sv0) - hh;
+      const double sy = y + (s * u + c * v) * scale;
+      lo = std::min(lo, sy);
+      hi = std::max(hi, sy);
+    }
+    ry0 = static_cast<int>(std::clamp(std::floor(lo) - 1, static_cast<double>(by0), static_cast<double>(by1)));
+    ry1 = static_cast<int>(std::clamp(std::ceil(hi) + 1, static_cast<double>(by0), static_cast<double>(by1)));
+  }
+  // A transparent draw passes over stretches whose samples all lie where the
+  // picture is clear: a stretch of `chunk` pixels stays within 8 columns
+  // and 8 rows of its first sample, so a clear neighbourhood of that
+  // sample's tile covers it. Steps of more than a pixel leave it to the
+  // samples.
+  const int64_t reach = std::max(stepU < 0 ? -stepU : stepU, stepV < 0 ? -stepV : stepV);
+  int64_t chunk = kRow;
+  bool skipClear = false;
+  if (transparent && reach > 0) {
+    chunk = std::min<int64_t>(kRow, ((int64_t{1} << (PixelStore::kTileShift + 16)) - 1) / reach + 1);
+    skipClear = chunk >= 8;
+    if (!skipClear) chunk = kRow;
+  } else if (transparent) {
+    skipClear = true;
+  }
+  PixelStore& store = *img->store;
+  const uint32_t du = static_cast<uint32_t>(mir ? -stepU : stepU);
+  for (int py = ry0; py < ry1; ++py) {
     const double dy = py + 0.5 - y;
     const double dx = bx0 + 0.5 - x;
     const int64_t u0 = static_cast<int64_t>(std::floor((dx * duDx + dy * duDy + hw) * kOne));
@@ -402,18 +436,35 @@ int KitDrawImageRotated(int x, int y, double scale, double angle, int handle, in
     int64_t k0 = 0, k1 = bx1 - bx0;
     narrowRun(u0, stepU, uLo, uHi, k0, k1);
     narrowRun(v0, stepV, vLo, vHi, k0, k1);
-    for (int64_t at = k0; at < k1; at += kRow) {
-      const int m = static_cast<int>(std::min<int64_t>(kRow, k1 - at));
-      // Inside the picture u and v fit 32 bits. Mirrored, column w-1-su is
-      // the unmirrored column of (w << 16) - 1 - u.
-      const int64_t u = u0 + at * stepU, v = v0 + at * stepV;
-      const uint32_t su = static_cast<uint32_t>(mir ? (int64_t{w} << 16) - 1 - u : u);
-      const uint32_t du = static_cast<uint32_t>(mir ? -stepU : stepU);
-      rowSample(sourceRow, base, stride, su, static_cast<uint32_t>(v), du, static_cast<uint32_t>(stepV), m);
-      uint32_t* d = frame + py * W + bx0 + at;
-      if (plan.plain || plan.forceA) {
-        drawRow(plan, d, sourceRow, m, plan.forceA ? uint8_t{RUN_OPAQUE} : classifyRun(sourceRow, m), false);
-      } else {
+    // Inside the picture u and v fit 32 bits. Mirrored, column w-1-su is the
+    // unmirrored column of (w << 16) - 1 - u.
+    const auto sampleU = [&](int64_t k) {
+      const int64_t u = u0 + k * stepU;
+      return static_cast<uint32_t>(mir ? (int64_t{w} << 16) - 1 - u : u);
+    };
+    const auto sampleV = [&](int64_t k) { return static_cast<uint32_t>(v0 + k * stepV); };
+    const auto nearVisible = [&](int64_t k) {
+      return store.showsNear(img->x + static_cast<int>(sampleU(k) >> 16), img->y + static_cast<int>(sampleV(k) >> 16));
+    };
+    for (int64_t at = k0; at < k1;) {
+      // A run of stretches near something visible, sampled and drawn in
+      // pieces of at most a row.
+      int64_t end = k1;
+      if (skipClear) {
+        while (at < k1 && !nearVisible(at)) at += chunk;
+        if (at >= k1) break;
+        end = at + chunk;
+        while (end < k1 && nearVisible(end)) end += chunk;
+        end = std::min(end, k1);
+      }
+      for (; at < end; at += std::min<int64_t>(kRow, end - at)) {
+        const int m = static_cast<int>(std::min<int64_t>(kRow, end - at));
+        rowSample(sourceRow, base, stride, sampleU(at), sampleV(at), du, static_cast<uint32_t>(stepV), m);
+        uint32_t* d = frame + py * W + bx0 + at;
+        if (plan.plain || plan.forceA) {
+          drawRow(plan, d, sourceRow, m, plan.forceA ? uint8_t{RUN_OPAQUE} : classifyRun(sourceRow, m), false);
+          continue;
+        }
         // Blended: only the stretches with something to show. Turned
         // pictures are mostly clear around their shapes.
         rowShowingGroups(sourceRow, m, showing);
