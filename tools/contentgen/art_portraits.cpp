@@ -16,7 +16,12 @@ constexpr float kPi = 3.1415927f;
 // +x toward the way the character faces, +y down.
 struct Head {
   float x, y, u, f;  // centre in art pixels, pixels per unit, facing (+1 right, -1 left)
-  Pt p(float hx, float hy) const { return Pt{x + f * hx * u, y + hy * u}; }
+  float lean = 0;    // radians the whole bust is turned, + clockwise
+  Pt p(float hx, float hy) const {
+    const float lx = f * hx * u, ly = hy * u;
+    const float cs = std::cos(lean), sn = std::sin(lean);
+    return Pt{x + lx * cs - ly * sn, y + lx * sn + ly * cs};
+  }
   std::vector<Pt> pts(std::initializer_list<Pt> list) const {
     std::vector<Pt> out;
     for (const Pt& q : list) out.push_back(p(q.x, q.y));
@@ -25,10 +30,13 @@ struct Head {
   Path poly(std::initializer_list<Pt> list) const { return Path().add(pts(list)); }
   Path oval(float cx, float cy, float rx, float ry, float angle = 0) const {
     const Pt c = p(cx, cy);
-    return Path().add(ellipsePts(c.x, c.y, rx * u, ry * u, angle * f));
+    return Path().add(ellipsePts(c.x, c.y, rx * u, ry * u, angle * f + lean));
   }
   Path line(std::initializer_list<Pt> list, float w) const { return stroke(pts(list), w * u); }
-  Paint down(float y0, Col top, float y1, Col bottom) const { return linear(0, y + y0 * u, top, 0, y + y1 * u, bottom); }
+  Paint down(float y0, Col top, float y1, Col bottom) const {
+    const Pt a = p(0, y0), b = p(0, y1);
+    return linear(a.x, a.y, top, b.x, b.y, bottom);
+  }
 };
 
 // A smooth tapered band along a spine (a lock of hair, a ponytail, a cape
@@ -57,7 +65,7 @@ struct Look {
 
 // The face over a head of skin: eyes with lids, lashes, irises and glints,
 // brows, the nose's shadow, the mouth and the shade under the hair.
-void face(Canvas& c, const Head& h, const Look& k) {
+void face(Canvas& c, const Head& h, const Look& k, bool shouting = false) {
   const Col lash = rgb(40, 24, 44);
   for (int near = 0; near < 2; ++near) {
     const float ex = near ? 17.0f : -13.0f, ey = 8;
@@ -88,8 +96,11 @@ void face(Canvas& c, const Head& h, const Look& k) {
   }
   // Nose: a shadow down the far side of its ridge and a tip.
   c.fill(h.line({{6, 13}, {10, 22}, {6, 24}}, 1.5f), k.skinShade);
-  // Mouth: closed and set, a little lower lip in shade.
-  if (k.stern) {
+  // Mouth: open in a shout, or closed and set, a little lower lip in shade.
+  if (shouting) {
+    c.fill(h.poly({{-3, 33}, {6, 31.5f}, {13, 33}, {10, 40}, {2, 41}}), rgb(90, 24, 40));
+    c.fill(h.line({{-1, 33.5f}, {11, 33}}, 1.6f), rgb(250, 250, 255));
+  } else if (k.stern) {
     c.fill(h.line({{-2, 35}, {6, 34.5f}, {12, 35.5f}}, 1.6f), mix(lash, k.skinShade, 0.3f));
   } else {
     c.fill(h.line({{-2, 33.5f}, {5, 35.5f}, {12, 33.5f}}, 1.8f), rgb(150, 50, 70));
@@ -143,9 +154,21 @@ void heroineBust(Canvas& c, const Head& h, bool reach, float reachTo) {
   const Look& k = kHeroine;
   const float swing = reach ? 1.0f : 0.0f;
   // Ponytail and the hair behind the head, in the hair's darker tones.
-  inkPart(c, band(h, {{-24, -34}, {-46, -28 - 8 * swing}, {-60, -6 - 14 * swing}, {-64, 26 - 24 * swing}, {-58, 60 - 34 * swing}},
-              28, 6),
-      h.down(-40, k.hair, 50, k.hairDark));
+  // The tail rises from the tie, arcs back and falls in a curl (streaming
+  // out behind her in the throw), with a few strands along it.
+  const std::vector<Pt> tail = {{-28, -36},
+                                {-48, -44 - 4 * swing},
+                                {-64, -30 - 10 * swing},
+                                {-70, -6 - 18 * swing},
+                                {-66, 20 - 30 * swing},
+                                {-72, 44 - 40 * swing},
+                                {-84, 56 - 44 * swing}};
+  inkPart(c, band(h, tail, 24, 3), h.down(-44, k.hair, 50, k.hairDark));
+  for (float d : {-4.0f, 4.0f}) {
+    std::vector<Pt> strand;
+    for (size_t i = 1; i + 1 < tail.size(); ++i) strand.push_back(h.p(tail[i].x + d * 0.8f, tail[i].y + d * 0.3f));
+    c.fill(stroke(strand, 1.0f * h.u), k.hairDark);
+  }
   inkPart(c, h.oval(-6, -4, 44, 46), h.down(-50, k.hair, 40, k.hairDark));
   inkPart(c, h.poly({{-44, 0}, {-40, 54}, {-24, 60}, {-4, 36}}), h.down(0, k.hair, 60, k.hairDark));
   // Neck, shoulders and tunic, the side away from the light in shade.
@@ -276,7 +299,7 @@ void rivalBust(Canvas& c, const Head& h, bool raised) {
   head.addPath(h.poly({{-32, 0}, {-26, 24}, {-12, 42}, {10, 48}, {24, 42}, {33, 22}, {36, 2}}));
   const Path cheek = h.poly({{-40, -30}, {-24, -30}, {-24, 14}, {-14, 46}, {-40, 46}});
   inkPart(c, head, solid(k.skin), &cheek, k.skinShade);
-  face(c, h, k);
+  face(c, h, k, raised);
   // Silver hair over the brow, parted and straight.
   Path fringe = h.poly({{-40, -4}, {-36, -32}, {-8, -44}, {24, -40}, {38, -20}, {36, -6}, {20, -14}, {6, -6}, {-6, -18},
                         {-24, -10}});
@@ -324,7 +347,7 @@ void rivalPortrait(Canvas& out, const Ctx& ctx) {
 void rivalBanner(Canvas& out, const Ctx& ctx) {
   Canvas art(out.w() / 2, out.h() / 2);  // 240 x 240
   arch(art, 10, 230, 4, rgb(214, 176, 80), rgb(90, 60, 30), rgb(173, 92, 200), rgb(42, 16, 64), Pt{120, 100});
-  rivalBust(art, Head{140, 112, 0.92f, -1}, true);
+  rivalBust(art, Head{136, 116, 0.92f, -1, -0.14f}, true);
   out.draw(closeUp(art, ctx, 2), 0, 0);
 }
 
