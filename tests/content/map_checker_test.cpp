@@ -176,9 +176,10 @@ TEST(Checker, ErrorsNameTheSourceLineAndColumn) {
 }
 
 TEST(Density, CountsFoesAndRepeatedScreens) {
-  // Three screens side by side and a solid band under them: the third
-  // screen's walls repeat the first's; the solid rows are no screen of play.
-  std::vector<std::string> g(14, std::string(30, '#'));
+  // Three screens side by side over a solid base: the third screen's walls
+  // repeat the first's. Ten rows give two bands of screens, from the top and
+  // flush with the bottom.
+  std::vector<std::string> g(10, std::string(30, '#'));
   for (int r = 0; r < 6; ++r) g[r] = std::string(30, '.');
   g[2].replace(7, 2, "##");
   g[2].replace(27, 2, "##");
@@ -195,8 +196,10 @@ TEST(Density, CountsFoesAndRepeatedScreens) {
   // The walker and the turret fight her; the gate, the sinking block and the
   // boss are no foes of the walk.
   EXPECT_EQ(mapc::CountFoes(rec), 2);
-  EXPECT_DOUBLE_EQ(mapc::RepeatedScreenShare(rec), 1.0 / 3);
-  rec[MAP_HEADER_INTS + 2 * 30 + 25] |= CELL_WALL;  // the third screen changes
+  EXPECT_DOUBLE_EQ(mapc::RepeatedScreenShare(rec), 2.0 / 6);
+  rec[MAP_HEADER_INTS + 8 * 30 + 25] &= ~CELL_WALL;  // the third screen's base, seen only from the bottom
+  EXPECT_DOUBLE_EQ(mapc::RepeatedScreenShare(rec), 1.0 / 6);
+  rec[MAP_HEADER_INTS + 2 * 30 + 25] |= CELL_WALL;  // and its top
   EXPECT_DOUBLE_EQ(mapc::RepeatedScreenShare(rec), 0.0);
 }
 

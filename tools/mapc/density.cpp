@@ -40,7 +40,12 @@ double RepeatedScreenShare(const Record& rec) {
   const int w = Width(rec), h = Height(rec);
   std::set<std::vector<bool>> seen;
   int windows = 0, repeats = 0;
-  for (int r0 = 0; r0 + kScreenRows <= h; r0 += kScreenRows)
+  // Bands of screens from the top, and one flush with the bottom when rows
+  // are left over: the camera stops there, so a player sees that band too.
+  std::vector<int> bands;
+  for (int r0 = 0; r0 + kScreenRows <= h; r0 += kScreenRows) bands.push_back(r0);
+  if (!bands.empty() && bands.back() != h - kScreenRows) bands.push_back(h - kScreenRows);
+  for (int r0 : bands)
     for (int c0 = 0; c0 + kScreenCols <= w; c0 += kScreenCols) {
       std::vector<bool> walls;
       walls.reserve(kScreenCols * kScreenRows);

@@ -11,8 +11,9 @@ namespace mapc {
 int CountFoes(const Record& rec);
 
 // The map cut into screen-sized windows of walls (10 x 7 cells, on the grid
-// of whole screens from the top left); of the windows that hold both wall and
-// open cells, the share that repeats one met before, 0..1.
+// of whole screens from the top left, plus a band flush with the bottom when
+// the height leaves rows over); of the windows that hold both wall and open
+// cells, the share that repeats one met before, 0..1.
 double RepeatedScreenShare(const Record& rec);
 
 }  // namespace mapc
