@@ -24,6 +24,8 @@ fail() {
 root=$work/checkout
 mkdir -p "$root/build" "$work/cmds" "$work/tmp"
 cp -R "$build/game" "$root/build/game" || fail "copy of the game folder"
+# The maps as a fresh build puts them there, whatever the map editor changed.
+cp "$build"/maps/shipped/dat/*.dat "$root/build/game/dat/" || fail "the shipped maps"
 ln -s "$build/routes" "$root/build/routes"
 ln -s "$source/tests" "$root/tests"
 cp "$source/README.md" "$root/README.md"

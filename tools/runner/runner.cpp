@@ -147,6 +147,15 @@ bool LoadScript(const std::string& path, Script& script) {
   return true;
 }
 
+// The game folder the runner belongs to: its own folder when dat/ is there
+// (a copy of the game folder runs on its own data), else the build's.
+std::string GameFolder() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && IsDirectory((self.parent_path() / "dat").string())) return self.parent_path().string();
+  return VELMORA_GAME_DIR;
+}
+
 // A fresh folder for a run started where there is no dat/: it sees the game's
 // data through links, and whatever the game writes (settings, replays) stays
 // in it and goes with it.
@@ -157,7 +166,7 @@ std::string MakeScratchFolder() {
     std::perror("tolbrisk-headless: scratch folder");
     return {};
   }
-  const std::string game = VELMORA_GAME_DIR;
+  const std::string game = GameFolder();
   bool ok = symlink((game + "/dat").c_str(), (tmpl + "/dat").c_str()) == 0 &&
             symlink((game + "/se").c_str(), (tmpl + "/se").c_str()) == 0 && mkdir((tmpl + "/replay").c_str(), 0755) == 0;
   if (!ok) {
