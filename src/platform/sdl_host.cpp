@@ -28,8 +28,6 @@ std::atomic<bool> signalled{false};
 void OnSignal(int) { signalled = true; }
 
 constexpr uint64_t kTickMicros = 1'000'000 / 60;  // 16666: one 60 Hz refresh, rounded down
-// The game's own spins (timer control) sleep this long at each turn.
-constexpr uint64_t kSpinSleepMicros = 250;
 
 // Sends stderr to /dev/null while it lives: the system layers under SDL
 // report every step of a failed probe there, and the game reports the
@@ -166,16 +164,17 @@ class SdlHost : public Host {
   void sleepMicros(uint64_t us) override { SDL_Delay(static_cast<Uint32>((us + 999) / 1000)); }
   // The game's timer control spins on the millisecond clock and then
   // presents, and the present waits for the next blank anyway: the spin may
-  // sleep until just before that blank, and past it a fraction of a
-  // millisecond at each turn. The thread stays off the processor; the
-  // pictures come when they did.
+  // sleep until just before that blank. Past it (a late frame, or a real
+  // display's blank), each turn sleeps until the millisecond clock the spin
+  // reads moves on. The thread stays off the processor; the pictures come
+  // when they did.
   void spinHint() override {
     const uint64_t now = nowMicros();
     const uint64_t blank = nextTick_ + kTickMicros;
-    if (renderer_ && !realVsync_ && now + kSpinMarginMicros + kSpinSleepMicros < blank) {
+    if (renderer_ && !realVsync_ && now + kSpinMarginMicros < blank) {
       SleepMicros(blank - now - kSpinMarginMicros);
     } else {
-      SleepMicros(kSpinSleepMicros);
+      SleepMicros(1000 - now % 1000);
     }
   }
 

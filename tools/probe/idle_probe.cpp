@@ -96,12 +96,18 @@ int RunOne(int frameControl, char* argv0) {
     sum += g;
     if (std::fabs(g - kTickMs) > 1.0) ++outside;
   }
+  // How far the frames stray from 60 Hz: the half of them, nineteen in
+  // twenty, and the worst.
+  std::vector<double> off;
+  for (double g : gaps) off.push_back(std::fabs(g - kTickMs));
+  std::sort(off.begin(), off.end());
+  auto share = [&](double q) { return off[std::min(off.size() - 1, static_cast<size_t>(q * off.size()))]; };
   std::sort(gaps.begin(), gaps.end());
-  std::printf("%-6s %-8s cpu %5.1f %% of a core   frames %6.3f ms mean, %6.3f..%6.3f (spread +-%.3f ms, %d of %zu "
-              "beyond +-1 ms)\n",
+  std::printf("%-6s %-8s cpu %5.1f %% of a core   frames %6.3f ms mean, %6.3f..%6.3f; off 60 Hz by "
+              "<= %.3f ms (half), %.3f (95 %%), %.3f (worst); %d of %zu beyond +-1 ms\n",
               frameControl == 0 ? "VSYNC" : "TIMER", probe.driver.c_str(),
-              100.0 * (probe.cpuEnd - probe.cpuStart) / wall, sum / gaps.size(), gaps.front(), gaps.back(), worst,
-              outside, gaps.size());
+              100.0 * (probe.cpuEnd - probe.cpuStart) / wall, sum / gaps.size(), gaps.front(), gaps.back(),
+              share(0.5), share(0.95), worst, outside, gaps.size());
   return 0;
 }
 
