@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../tools/soundgen/loudness.h"
@@ -204,6 +205,33 @@ TEST_P(AudioFile, LoadsAndSitsAtItsLevel) {
     while (first < n && std::fabs(left[first]) < onset) ++first;
     EXPECT_LE(static_cast<double>(first) / 44100.0, 0.012) << e.file << " starts late";
   }
+}
+
+// Effects are all mastered to the same peak, so a dense one (a sustained
+// square wave) plays far louder than the rest. None may stand out from the
+// others' typical level by more than 6 dB RMS.
+TEST(EffectLevels, NoEffectStandsOutFromTheOthers) {
+#ifndef VELMORA_SOUND_CONTENT
+  GTEST_SKIP() << "sound content is not built in this configuration";
+#endif
+  std::vector<std::pair<std::string, double>> levels;
+  for (const Expect& e : kFiles) {
+    if (e.kind != Kind::Effect) continue;
+    std::vector<uint8_t> bytes;
+    kit::PcmSound pcm;
+    ASSERT_TRUE(readBytes(gamePath(e.file), &bytes) && kit::parseWav(bytes.data(), bytes.size(), &pcm)) << e.file;
+    const std::vector<float> left = channel(pcm, 0);
+    double energy = 0;
+    for (float s : left) energy += static_cast<double>(s) * s;
+    levels.emplace_back(e.file, soundgen::toDb(std::sqrt(energy / static_cast<double>(left.size()))));
+  }
+  ASSERT_GT(levels.size(), 20u);
+  std::vector<double> sorted;
+  for (const auto& l : levels) sorted.push_back(l.second);
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  for (const auto& [file, rms] : levels)
+    EXPECT_LE(rms, median + 6.0) << file << " at " << rms << " dBFS RMS, the effects' median " << median;
 }
 
 // Named by its file in listings and failures.
