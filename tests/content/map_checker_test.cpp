@@ -233,6 +233,31 @@ TEST(AutoTiling, PicksEachPieceFromItsNeighbours) {
   }
 }
 
+// One cell wide, open on both sides: the cloister's brick columns join into
+// one shaft with a capped top and a rounded lower end; a tile set without
+// column pieces keeps stacking single blocks.
+TEST(AutoTiling, OneWideColumnsTakeColumnPiecesWhereTheTileSetHasThem) {
+  const int cloister = tiles::FindEnvironment("cloister"), garden = tiles::FindEnvironment("garden");
+  ASSERT_GE(cloister, 0);
+  ASSERT_GE(garden, 0);
+  struct {
+    const char* what;
+    int nb, role;
+  } cases[] = {
+      {"shaft", tiles::NB_N | tiles::NB_S, tiles::ROLE_COLUMN},
+      {"shaft beside diagonal walls", tiles::NB_N | tiles::NB_S | tiles::NB_NE | tiles::NB_SW, tiles::ROLE_COLUMN},
+      {"top standing on something", tiles::NB_S, tiles::ROLE_COLUMN_TOP},
+      {"end hanging from a ceiling", tiles::NB_N, tiles::ROLE_COLUMN_BOTTOM},
+      {"a lone block", 0, tiles::ROLE_SINGLE},
+  };
+  for (const auto& c : cases) {
+    const int piece = tiles::environments[cloister].tile[c.role];
+    EXPECT_GE(piece, 0) << c.what;
+    EXPECT_EQ(tiles::AutoTile(cloister, c.nb), piece) << c.what;
+    EXPECT_EQ(tiles::AutoTile(garden, c.nb), tiles::environments[garden].tile[tiles::ROLE_SINGLE]) << c.what;
+  }
+}
+
 TEST(AutoTiling, EveryEnvironmentHasEveryPieceOrANearOne) {
   for (int e = 0; e < tiles::ENV_COUNT; ++e)
     for (int nb = 0; nb < 256; ++nb) {

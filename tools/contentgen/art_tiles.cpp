@@ -139,16 +139,28 @@ void envTile(Canvas& c, int env, int role) {
     cracked(c, env, 8u + env);
     return;
   }
+  const bool column = role == ROLE_COLUMN || role == ROLE_COLUMN_TOP || role == ROLE_COLUMN_BOTTOM;
   const bool top = role == ROLE_TOP || role == ROLE_TOP_LEFT || role == ROLE_TOP_RIGHT || role == ROLE_SINGLE ||
-                   role == ROLE_PLATFORM || role == ROLE_PLATFORM_LEFT || role == ROLE_PLATFORM_RIGHT;
+                   role == ROLE_PLATFORM || role == ROLE_PLATFORM_LEFT || role == ROLE_PLATFORM_RIGHT ||
+                   role == ROLE_COLUMN_TOP;
   const bool bottom = role == ROLE_BOTTOM || role == ROLE_BOTTOM_LEFT || role == ROLE_BOTTOM_RIGHT ||
                       role == ROLE_SINGLE || role == ROLE_PLATFORM || role == ROLE_PLATFORM_LEFT ||
-                      role == ROLE_PLATFORM_RIGHT;
+                      role == ROLE_PLATFORM_RIGHT || role == ROLE_COLUMN_BOTTOM;
   const bool left = role == ROLE_LEFT || role == ROLE_TOP_LEFT || role == ROLE_BOTTOM_LEFT || role == ROLE_SINGLE ||
-                    role == ROLE_PLATFORM_LEFT;
+                    role == ROLE_PLATFORM_LEFT || column;
   const bool right = role == ROLE_RIGHT || role == ROLE_TOP_RIGHT || role == ROLE_BOTTOM_RIGHT ||
-                     role == ROLE_SINGLE || role == ROLE_PLATFORM_RIGHT;
+                     role == ROLE_SINGLE || role == ROLE_PLATFORM_RIGHT || column;
   fillMaterial(c, env);
+  if (column) {
+    // A column is rounded by the light: bright down its left side, falling
+    // into shadow toward its right.
+    for (int y = 0; y < T; ++y)
+      for (int x = 2; x < T - 2; ++x) {
+        const float u = (x - 2) / static_cast<float>(T - 5);
+        const float k = u < 0.15f ? 1.12f - 0.8f * u : 1.0f - 0.4f * std::max(0.0f, u - 0.55f);
+        c.set(x, y, scale(c.colour(x, y), k), 1);
+      }
+  }
   edges(c, env, top, bottom, left, right);
   if (role == ROLE_INNER_TOP_LEFT) innerCorner(c, env, false);
   if (role == ROLE_INNER_TOP_RIGHT) innerCorner(c, env, true);
@@ -406,14 +418,21 @@ void pitFog(Canvas& c) {
     }
 }
 
+// Water, in blues with almost no red or green: the game halves red and
+// green inside a pool but draws a pool's first and last cell of each row
+// (and the cells beside a broken bubble) untinted, so only a colour the
+// tint barely changes keeps those cells from showing as pale strips.
 void water(Canvas& c, bool surface) {
   for (int y = 0; y < T; ++y)
     for (int x = 0; x < T; ++x) {
-      float v = Noise(112).fbm(static_cast<float>(x), static_cast<float>(y), T, 4, 2);
-      int top = surface ? 8 + static_cast<int>(3 * std::sin(x * kTau / 32)) : -1;
+      const float v = Noise(112).fbm(static_cast<float>(x), static_cast<float>(y), T, 4, 2);
+      const float ripple = Noise(113).fbm(static_cast<float>(x), static_cast<float>(y) * 2, T, 8, 2);
+      const int top = surface ? 8 + static_cast<int>(3 * std::sin(x * kTau / 32)) : -1;
       if (y < top) continue;
-      Col col = mix(rgb(40, 100, 180), rgb(110, 180, 240), v);
-      if (surface && y < top + 2) col = rgb(220, 240, 255);
+      Col col = mix(rgb(10, 16, 140), rgb(20, 26, 228), v);
+      if (std::fabs(ripple - 0.5f) < 0.04f) col = mix(col, rgb(30, 36, 255), 0.8f);  // caustic lines
+      if (surface && y < top + 2) col = rgb(34, 40, 255);
+      else if (surface && y < top + 3) col = rgb(8, 12, 120);
       c.set(x, y, col, 1);
     }
 }

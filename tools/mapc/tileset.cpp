@@ -8,6 +8,7 @@ const char* const roleNames[ROLE_COUNT] = {
     "fill",        "top",          "left",           "right",           "top-left",        "top-right",
     "single",      "background",   "bottom",         "bottom-left",     "bottom-right",    "platform",
     "platform-left", "platform-right", "inner-top-left", "inner-top-right", "cracked",
+    "column",      "column-top",   "column-bottom",
 };
 
 // Tiles 64..103 hold the first eight roles of each environment in rows of
@@ -15,13 +16,15 @@ const char* const roleNames[ROLE_COUNT] = {
 // gives a meaning to. Cracked walls lie in 8..55, so breaking one leaves
 // rubble.
 const Environment environments[ENV_COUNT] = {
-    {"garden", {64, 65, 66, 67, 68, 69, 70, 71, 16, 17, 18, 19, 20, 21, 22, 23, 8}},
-    {"cloister", {72, 73, 74, 75, 76, 77, 78, 79, 24, 25, 26, 29, 30, 31, 32, 33, 9}},
-    {"archive", {80, 81, 82, 83, 84, 85, 86, 87, 34, 35, 40, 41, 42, 54, 55, 15, 10}},
-    {"spire", {88, 89, 90, 91, 92, 93, 94, 95, 106, 107, 108, 121, 122, 123, 124, 125, 12}},
+    {"garden", {64, 65, 66, 67, 68, 69, 70, 71, 16, 17, 18, 19, 20, 21, 22, 23, 8, -1, -1, -1}},
+    // Only the cloister is built of brick: its one-wide columns get pieces
+    // of their own (the numbers the sanctum has no use for).
+    {"cloister", {72, 73, 74, 75, 76, 77, 78, 79, 24, 25, 26, 29, 30, 31, 32, 33, 9, 102, 100, 101}},
+    {"archive", {80, 81, 82, 83, 84, 85, 86, 87, 34, 35, 40, 41, 42, 54, 55, 15, 10, -1, -1, -1}},
+    {"spire", {88, 89, 90, 91, 92, 93, 94, 95, 106, 107, 108, 121, 122, 123, 124, 125, 12, -1, -1, -1}},
     // The sanctum's arenas are open floors between two walls: no ledges,
-    // ceilings or background walls.
-    {"sanctum", {96, 97, 98, 99, 100, 101, 102, -1, -1, -1, -1, -1, -1, -1, 103, 127, 13}},
+    // ceilings, lone blocks or background walls.
+    {"sanctum", {96, 97, 98, 99, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 103, 127, 13, -1, -1, -1}},
 };
 
 const NamedTile namedTiles[] = {
@@ -104,8 +107,10 @@ bool LooksSolid(int tile) {
 int RoleFor(int nb) {
   const bool openN = (nb & NB_N) == 0, openE = (nb & NB_E) == 0;
   const bool openS = (nb & NB_S) == 0, openW = (nb & NB_W) == 0;
-  // A column one cell wide reads best as stacked blocks.
-  if (openW && openE) return ROLE_SINGLE;
+  if (openW && openE) {
+    if (openN && openS) return ROLE_SINGLE;
+    return openN ? ROLE_COLUMN_TOP : openS ? ROLE_COLUMN_BOTTOM : ROLE_COLUMN;
+  }
   if (openN && openS) return openW ? ROLE_PLATFORM_LEFT : openE ? ROLE_PLATFORM_RIGHT : ROLE_PLATFORM;
   if (openN) return openW ? ROLE_TOP_LEFT : openE ? ROLE_TOP_RIGHT : ROLE_TOP;
   if (openS) return openW ? ROLE_BOTTOM_LEFT : openE ? ROLE_BOTTOM_RIGHT : ROLE_BOTTOM;
@@ -120,13 +125,16 @@ int AutoTile(int env, int nb) {
   if (env < 0 || env >= ENV_COUNT) return 0;
   const int* t = environments[env].tile;
   int role = RoleFor(nb);
-  // The nearest piece an environment without this one has.
+  // The nearest piece an environment without this one has, followed until
+  // one is there (every environment has a fill). Without column pieces a
+  // column is stacked single blocks.
   static const int fallback[ROLE_COUNT] = {
-      ROLE_FILL,   ROLE_TOP,      ROLE_LEFT,     ROLE_RIGHT,    ROLE_TOP_LEFT, ROLE_TOP_RIGHT,
-      ROLE_SINGLE, ROLE_FILL,     ROLE_FILL,     ROLE_LEFT,     ROLE_RIGHT,    ROLE_TOP,
-      ROLE_TOP_LEFT, ROLE_TOP_RIGHT, ROLE_FILL,  ROLE_FILL,     ROLE_FILL,
+      ROLE_FILL,     ROLE_FILL,     ROLE_FILL,     ROLE_FILL,      ROLE_TOP,   ROLE_TOP,
+      ROLE_TOP,      ROLE_FILL,     ROLE_FILL,     ROLE_LEFT,      ROLE_RIGHT, ROLE_TOP,
+      ROLE_TOP_LEFT, ROLE_TOP_RIGHT, ROLE_FILL,    ROLE_FILL,      ROLE_FILL,  ROLE_SINGLE,
+      ROLE_SINGLE,   ROLE_SINGLE,
   };
-  if (t[role] < 0) role = fallback[role];
+  while (t[role] < 0 && role != ROLE_FILL) role = fallback[role];
   return t[role];
 }
 

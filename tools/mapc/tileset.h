@@ -30,6 +30,9 @@ enum Role : int {
   ROLE_INNER_TOP_LEFT,  // closed on every side, open only up-left (a floor meeting a wall)
   ROLE_INNER_TOP_RIGHT,
   ROLE_CRACKED,         // breakable wall that leaves rubble
+  ROLE_COLUMN,          // a column one cell wide: solid above and below
+  ROLE_COLUMN_TOP,      // its top, open above
+  ROLE_COLUMN_BOTTOM,   // its lower end, open below
   ROLE_COUNT
 };
 
