@@ -6,8 +6,13 @@
 // busy machine sways them less than wall time, though not to nothing: run
 // it twice when a figure matters.
 //
-//   velmora_frame_report [--game DIR] [--routes DIR] [--maps N,N,...] [--hashes FILE]
+//   velmora_frame_report [--game DIR] [--routes DIR] [--maps N,N,...] [--repeat N]
+//                        [--frames N] [--hashes FILE]
 //
+// Each replay is played --repeat times (default 3) and each frame counts
+// with the least time it took: a replay does the same work every time, so
+// the least is the frame's own cost and the rest is the machine's noise.
+// --frames plays only the first N frames of each replay (for a profiler).
 // --hashes writes, for each map, a fingerprint of every picture presented
 // (map, present, FNV-1a of the pixels): two builds that draw alike write the
 // same file. Times taken with it on include the hashing.
@@ -43,6 +48,7 @@ struct Figures {
   int64_t frames = 0;
   double seconds = 0, worstMs = 0, p99Ms = 0;
   int64_t over = 0;
+  size_t worst = 0;  // the worst frame's index in the times given
 };
 
 // Frame times in nanoseconds.
@@ -56,6 +62,7 @@ Figures Summarise(std::vector<int64_t> times) {
     if (t > static_cast<int64_t>(kBudgetMs * 1e6)) ++f.over;
   }
   f.seconds = static_cast<double>(total) / 1e9;
+  f.worst = static_cast<size_t>(std::max_element(times.begin(), times.end()) - times.begin());
   std::sort(times.begin(), times.end());
   f.worstMs = static_cast<double>(times.back()) / 1e6;
   // The smallest time that at least 99 % of the frames do not pass.
@@ -64,10 +71,10 @@ Figures Summarise(std::vector<int64_t> times) {
   return f;
 }
 
-void PrintRow(const std::string& name, const Figures& f) {
-  std::printf("%-5s %8lld %10.1f %9.2f %8.2f %10lld\n", name.c_str(), static_cast<long long>(f.frames),
+void PrintRow(const std::string& name, const Figures& f, const std::string& worstAt) {
+  std::printf("%-5s %8lld %10.1f %9.2f %8.2f %10lld  %s\n", name.c_str(), static_cast<long long>(f.frames),
               f.seconds > 0 ? static_cast<double>(f.frames) / f.seconds : 0.0, f.worstMs, f.p99Ms,
-              static_cast<long long>(f.over));
+              static_cast<long long>(f.over), worstAt.c_str());
 }
 
 std::string ReadText(const fs::path& path) {
@@ -79,10 +86,13 @@ std::string ReadText(const fs::path& path) {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: velmora_frame_report [--game DIR] [--routes DIR] [--maps N,N,...] [--hashes FILE]\n"
+               "usage: velmora_frame_report [--game DIR] [--routes DIR] [--maps N,N,...] [--repeat N]\n"
+               "                            [--frames N] [--hashes FILE]\n"
                "  plays every recorded route replay with full drawing and prints per map and in total\n"
                "  frames/s, the worst frame and the 99th percentile (processor time, ms) and the frames\n"
-               "  over %.0f ms; --hashes writes a fingerprint of every presented picture to FILE\n",
+               "  over %.0f ms, each frame's least time of --repeat plays (default 3); --frames plays\n"
+               "  only the first N frames of each; --hashes writes a fingerprint of every presented\n"
+               "  picture to FILE\n",
                kBudgetMs);
 }
 
@@ -91,6 +101,7 @@ void Usage() {
 int main(int argc, char** argv) {
   std::string game = VELMORA_GAME_DIR, routes = VELMORA_ROUTES_DIR, hashes;
   std::set<int> only;
+  int repeat = 3, frameLimit = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string o = argv[i];
     const bool more = i + 1 < argc;
@@ -100,6 +111,10 @@ int main(int argc, char** argv) {
       routes = argv[++i];
     } else if (o == "--hashes" && more) {
       hashes = argv[++i];
+    } else if (o == "--repeat" && more) {
+      repeat = std::atoi(argv[++i]);
+    } else if (o == "--frames" && more) {
+      frameLimit = std::atoi(argv[++i]);
     } else if (o == "--maps" && more) {
       std::stringstream list(argv[++i]);
       std::string item;
@@ -108,6 +123,10 @@ int main(int argc, char** argv) {
       Usage();
       return 2;
     }
+  }
+  if (repeat < 1 || (frameLimit < 1 && frameLimit != -1)) {
+    Usage();
+    return 2;
   }
   routes = fs::absolute(routes).string();
 
@@ -141,7 +160,7 @@ int main(int argc, char** argv) {
   int currentMap = -1, presentsSeen = 0;
   if (hashFile) {
     g.host().onFrame = [&](kit::HeadlessHost& h) {
-      if (h.presents() == presentsSeen) return;
+      if (currentMap < 0 || h.presents() == presentsSeen) return;
       presentsSeen = h.presents();
       uint64_t hash = 1469598103934665603u;
       for (const uint32_t p : h.lastFrame()) hash = (hash ^ p) * 1099511628211u;
@@ -149,26 +168,38 @@ int main(int argc, char** argv) {
     };
   }
 
-  std::printf("%-5s %8s %10s %9s %8s %10s\n", "map", "frames", "frames/s", "worst ms", "p99 ms", "over 4 ms");
+  std::printf("%-5s %8s %10s %9s %8s %10s  %s\n", "map", "frames", "frames/s", "worst ms", "p99 ms", "over 4 ms",
+              "worst at");
   std::vector<int64_t> all;
+  std::vector<std::string> allNames;  // map:frame of each of `all`
   double slowestRate = 0;
   int slowest = -1, failed = 0;
   for (const int map : maps) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "/ch%02d.rpy", map + MAP_FILE_FIRST);
     std::vector<int64_t> times;
-    int64_t began = 0;
-    route::FrameHooks hooks;
-    hooks.begin = [&](int) { began = ThreadNanos(); };
-    hooks.end = [&](int) { times.push_back(ThreadNanos() - began); };
-    currentMap = map;
-    const route::Outcome o = route::PlayReplay(g, routes + name, map, &hooks);
-    if (o.end != headless::PlayEnd::Cleared) {
-      std::fprintf(stderr, "map %d: the replay did not clear its map\n", map);
-      ++failed;
+    for (int pass = 0; pass < repeat; ++pass) {
+      int64_t began = 0;
+      route::FrameHooks hooks;
+      hooks.begin = [&](int) { began = ThreadNanos(); };
+      hooks.stopAt = frameLimit > 0 ? frameLimit + 1 : -1;
+      hooks.end = [&](int frame) {
+        const int64_t t = ThreadNanos() - began;
+        const size_t k = static_cast<size_t>(frame - 1);
+        if (frameLimit > 0 && frame > frameLimit) return;
+        if (k >= times.size()) times.resize(k + 1, INT64_MAX);
+        times[k] = std::min(times[k], t);
+      };
+      currentMap = pass == 0 ? map : -1;
+      const route::Outcome o = route::PlayReplay(g, routes + name, map, &hooks);
+      if (o.end != headless::PlayEnd::Cleared && frameLimit < 0) {
+        std::fprintf(stderr, "map %d: the replay did not clear its map\n", map);
+        ++failed;
+      }
     }
     const Figures f = Summarise(times);
-    PrintRow(std::to_string(map), f);
+    PrintRow(std::to_string(map), f, "frame " + std::to_string(f.worst + 1));
+    for (size_t k = 0; k < times.size(); ++k) allNames.push_back(std::to_string(map) + ":" + std::to_string(k + 1));
     std::fflush(stdout);
     const double rate = f.seconds > 0 ? static_cast<double>(f.frames) / f.seconds : 0.0;
     if (slowest < 0 || rate < slowestRate) {
@@ -177,7 +208,8 @@ int main(int argc, char** argv) {
     }
     all.insert(all.end(), times.begin(), times.end());
   }
-  PrintRow("all", Summarise(all));
+  const Figures total = Summarise(all);
+  PrintRow("all", total, total.frames ? "map:frame " + allNames[total.worst] : "");
   std::printf("slowest map: %d at %.1f frames/s\n", slowest, slowestRate);
   if (hashFile && std::fclose(hashFile) != 0) {
     std::fprintf(stderr, "cannot write %s\n", hashes.c_str());

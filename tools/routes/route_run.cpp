@@ -231,10 +231,12 @@ Outcome PlayReplay(Game& g, const std::string& file, int map, const FrameHooks* 
     ++loopFrames;
     s.closeAt = frame + 1 + (closeAfter > loopFrames ? closeAfter - loopFrames : 0);
   };
-  if (hooks && hooks->begin) {
+  if (hooks) {
     s.input = [hooks](int frame) {
-      hooks->begin(frame);
-      return kit::InputState{};
+      if (hooks->begin) hooks->begin(frame);
+      kit::InputState in;
+      if (hooks->stopAt >= 0 && frame >= hooks->stopAt) in.keyboard = 0x1000;
+      return in;
     };
   }
   if (hooks && hooks->end) s.onFrameEnd = hooks->end;

@@ -75,6 +75,7 @@ bool WriteRecording(const std::string& file, int lapMs);
 // frame of a playback (its picture, what it cost).
 struct FrameHooks {
   std::function<void(int frame)> begin, end;
+  int stopAt = -1;  // the viewer presses Esc from this frame on (a look at the first frames only)
 };
 
 // Plays a replay file through the time-attack watch (map given) or the
