@@ -6,11 +6,12 @@
 
 namespace kit {
 
-// On x86-64 each kernel is built twice, for the baseline and for AVX2, and
-// the loader picks the one the processor runs (the results are the same).
+// On x86-64 each kernel is built three times, for the baseline, for AVX2 and
+// for the AVX-512 level (x86-64-v4), and the loader picks the widest the
+// processor runs (the results are the same).
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones) && !defined(VELMORA_NO_CLONES)
-#define ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#define ROW_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 #endif
 #ifndef ROW_KERNEL
