@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "platform/image_store.h"
 #include "platform/kit.h"
@@ -200,6 +201,51 @@ void solidPixel(int64_t x, int64_t y, uint32_t rgb) {
   blendPixel(backBuffer() + y * W + x, rgb, 255u);
 }
 
+// Tinted copies of whole pictures, for the plain draws that tint a large
+// picture by the same colour frame after frame (the backgrounds' layers).
+// Drawn without the tint, a copy gives every pixel exactly what tinting it
+// on the way gives, alpha included. A picture and tint get their copy the
+// second time they are drawn together, so a tint that changes every frame
+// costs only the look-up; small pictures are tinted on the way, as their
+// draws are many and cheap.
+constexpr int64_t kTintedCopyMinPixels = 128 * 128;
+struct TintedCopy {
+  std::weak_ptr<PixelStore> store;
+  uint64_t version = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  uint32_t tint = 0;
+  RawVector<uint32_t> pixels;  // width per row; empty until the second draw
+  uint64_t lastUse = 0;
+};
+TintedCopy tintedCopies[8];
+uint64_t tintedCopyUses = 0;
+
+// The copy of img's pixels tinted by the tint in force, or null when it is
+// not kept (yet).
+const uint32_t* tintedCopy(const Image& img) {
+  const uint32_t tint = 0xFF000000u | state.tintR << 16 | state.tintG << 8 | state.tintB;
+  ++tintedCopyUses;
+  TintedCopy* oldest = &tintedCopies[0];
+  for (TintedCopy& c : tintedCopies) {
+    if (c.tint == tint && c.x == img.x && c.y == img.y && c.width == img.width && c.height == img.height &&
+        c.version == img.store->version && c.store.lock() == img.store) {
+      c.lastUse = tintedCopyUses;
+      if (c.pixels.empty()) {
+        c.pixels.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+        const uint32_t* pattern = currentTintPattern();
+        for (int r = 0; r < img.height; ++r) {
+          uint32_t* out = c.pixels.data() + static_cast<size_t>(r) * static_cast<size_t>(img.width);
+          for (int at = 0; at < img.width; at += kRow) rowTint(out + at, img.row(r) + at, pattern, std::min(kRow, img.width - at));
+        }
+      }
+      return c.pixels.data();
+    }
+    if (c.lastUse < oldest->lastUse) oldest = &c;
+  }
+  *oldest = TintedCopy{img.store, img.store->version, img.x, img.y, img.width, img.height, tint, {}, tintedCopyUses};
+  return nullptr;
+}
+
 int blit(int x, int y, int handle, bool transparent, bool mirror) {
   Image* img = findImage(handle);
   if (!img) return -1;
@@ -207,8 +253,11 @@ int blit(int x, int y, int handle, bool transparent, bool mirror) {
   const int64_t cx0 = std::max<int64_t>(x0, 0), cy0 = std::max<int64_t>(y0, 0);
   const int64_t cx1 = std::min<int64_t>(x0 + img->width, W), cy1 = std::min<int64_t>(y0 + img->height, H);
   if (cx1 <= cx0 || cy1 <= cy0) return 0;
-  const Plan plan = makePlan(transparent);
+  Plan plan = makePlan(transparent);
   if (plan.nothing) return 0;
+  const uint32_t* tinted = nullptr;
+  if (plan.plain && plan.tint && int64_t{img->width} * img->height >= kTintedCopyMinPixels) tinted = tintedCopy(*img);
+  if (tinted) plan.tint = nullptr;
   const int n = static_cast<int>(cx1 - cx0);
   // The columns of the image drawn: from sx on, leftward when mirrored
   // (screen column x shows source column width-1-(x-x0)).
@@ -219,7 +268,8 @@ int blit(int x, int y, int handle, bool transparent, bool mirror) {
   for (int64_t py = cy0; py < cy1; ++py) {
     const int r = static_cast<int>(py - y0);
     const uint8_t bits = transparent ? store.runClass(img->y + r, img->x + lo, img->x + lo + n) : uint8_t{RUN_OPAQUE};
-    drawRow(plan, frame + py * W + cx0, img->row(r) + sx, n, bits, mirror);
+    const uint32_t* row = tinted ? tinted + static_cast<size_t>(r) * static_cast<size_t>(img->width) : img->row(r);
+    drawRow(plan, frame + py * W + cx0, row + sx, n, bits, mirror);
   }
   return 0;
 }

@@ -329,13 +329,34 @@ TEST_F(RasterTest, ColourKeyAndOpaqueCapture) {
   EXPECT_EQ(KitCaptureScreen(0, 0, 640, 480, 777777, 1), -1);
 }
 
-// The drawing of whole rows (plain and keyed copies, the blend, the tint,
-// rotated runs) against the same pixels blended one by one: every mode, tint,
-// parameter and transparency, over rows of every kind of opacity, partly off
-// the screen, plain, mirrored and turned.
+// A tinted picture drawn again with the same tint comes from a tinted copy:
+// the copy follows the picture when its pixels change.
+TEST_F(RasterTest, TintedDrawsFollowAPictureThatChanges) {
+  const int cap = KitMakeImage(640, 480);
+  KitSetTint(95, 95, 191);
+  for (uint32_t colour : {0x204080u, 0x80C040u}) {
+    clear(colour);
+    KitCaptureScreen(0, 0, 640, 480, cap, 1);
+    const uint32_t tinted = kit::mul255(colour >> 16, 95) << 16 | kit::mul255((colour >> 8) & 255, 95) << 8 |
+                            kit::mul255(colour & 255, 191);
+    for (int draw = 0; draw < 3; ++draw) {
+      clear(0);
+      KitDrawImage(0, 0, cap, 1);
+      EXPECT_EQ(at(5, 5), tinted) << "draw " << draw << " of " << std::hex << colour;
+      EXPECT_EQ(at(639, 479), tinted) << "draw " << draw << " of " << std::hex << colour;
+    }
+  }
+  KitSetTint(255, 255, 255);
+}
+
+// The drawing of whole rows (plain and keyed copies, the blend, the tint and
+// tinted copies, rotated runs) against the same pixels blended one by one:
+// every mode, tint, parameter and transparency, over rows of every kind of
+// opacity, partly off the screen, plain, mirrored and turned. The picture is
+// large enough for a tinted copy.
 class RowPathTest : public RasterTest {
  protected:
-  static constexpr int kW = 700, kH = 12;
+  static constexpr int kW = 700, kH = 24;
   void SetUp() override {
     RasterTest::SetUp();
     uint32_t seed = 12345;
