@@ -3,9 +3,16 @@
 // select watches a stored replay, and must end "cleared" after exactly its
 // recorded frames, within the map's par time. One case per map, so that
 // CTest runs them side by side.
+//
+// The same playback checks what the player sees: her feet may come within
+// 80 px of the screen's top (her head under the LIFE/REST/TIME lines, what
+// lies above her out of sight) in at most 3 % of the route's frames. The
+// climbing map, whose rising screen carries her with its top edge, is the
+// one exception.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,10 +69,20 @@ TEST_P(RouteTest, ClearsWithinPar) {
 
   route::Game g(VELMORA_GAME_DIR, VELMORA_SHIPPED_MAPS);
   ASSERT_TRUE(g.ok()) << g.error();
-  const route::Outcome o = route::PlayReplay(g, replay.string(), map);
+  int frames = 0, nearTop = 0;
+  route::FrameHooks hooks;
+  hooks.loop = [&](const route::Probe& p) {
+    ++frames;
+    if (static_cast<int64_t>(p.y) - p.cameraY < 80) ++nearTop;
+  };
+  const route::Outcome o = route::PlayReplay(g, replay.string(), map, &hooks);
   EXPECT_EQ(o.end, headless::PlayEnd::Cleared) << "the replay ends with her at " << route::Describe(o.last);
   EXPECT_EQ(o.frames, recorded);
   EXPECT_LE(o.lapMs, ParSeconds(map) * 1000) << "par " << ParSeconds(map) << " s";
+  if (map != MAP_SCROLL_UP) {
+    EXPECT_LE(nearTop * 100, frames * 3) << "her feet are within 80 px of the screen's top in " << nearTop << " of "
+                                         << frames << " frames";
+  }
 }
 
 std::vector<int> AllMaps() {

@@ -230,6 +230,7 @@ Outcome PlayReplay(Game& g, const std::string& file, int map, const FrameHooks* 
   s.onLoopFrame = [&](int frame, int) {
     ++loopFrames;
     s.closeAt = frame + 1 + (closeAfter > loopFrames ? closeAfter - loopFrames : 0);
+    if (hooks && hooks->loop) hooks->loop(Probe::Sample(frame));
   };
   if (hooks) {
     s.input = [hooks](int frame) {

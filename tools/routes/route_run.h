@@ -72,9 +72,11 @@ Outcome RunScript(Game& g, const Script& s, const Watch* watch = nullptr);
 // Writes the recording of the last attempt (end tag, lap word).
 bool WriteRecording(const std::string& file, int lapMs);
 // Called as frame n (from 1) begins and after it ends, for a look at each
-// frame of a playback (its picture, what it cost).
+// frame of a playback (its picture, what it cost); `loop` after each
+// map-loop frame only (event screens left out), with the state it left.
 struct FrameHooks {
   std::function<void(int frame)> begin, end;
+  std::function<void(const Probe& p)> loop;
   int stopAt = -1;  // the viewer presses Esc from this frame on (a look at the first frames only)
 };
 
