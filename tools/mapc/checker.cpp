@@ -577,11 +577,6 @@ MapBudget BudgetOf(int index) {
     case 30:
       b.minGems = 25;
       break;
-    // The bell tower in the storm: sixteen floors crossed stairwell to
-    // stairwell, no way around a floor, so the quickest way is long.
-    case 45:
-      b.maxParPercent = 75;
-      break;
     default:
       break;
   }
