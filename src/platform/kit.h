@@ -177,6 +177,19 @@ int KitSoundPlaying(int handle);
 int KitSetSoundVolume(int volume, int handle);
 
 // ---------------------------------------------------------------------------
+// Loading ahead
+// ---------------------------------------------------------------------------
+// Names a file the game is about to load, so that worker threads read and
+// decode it meanwhile (while the window opens, say). A later load that reads
+// the same bytes takes the finished work; what a load returns never depends
+// on it. Files named and never loaded are forgotten by KitEnd. 0, or -1 for
+// no name.
+// An image file stored with other first bytes than it decodes with (the
+// sheets keep a filler where the signature goes) gives them as `head`.
+int KitLoadImageAhead(const char* fileName, const void* head, int headSize);
+int KitLoadSoundAhead(const char* fileName);
+
+// ---------------------------------------------------------------------------
 // Random numbers (MT19937, shared by all game code)
 // ---------------------------------------------------------------------------
 // 0..max inclusive; exactly one generator output per call.

@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
+#include "platform/load_ahead.h"
 #include "platform/mixer.h"
 #include "platform/ogg.h"
 #include "platform/wav.h"
@@ -105,23 +106,6 @@ void rewindStream(Voice& v) {
   v.rewound = true;
 }
 
-// A sound read whole: WAV data is already PCM (streaming it would gain
-// nothing, so it is kept in memory whatever the load mode), Ogg is decoded.
-std::unique_ptr<Voice> loadDecoded(const RawVector<uint8_t>& bytes) {
-  auto v = std::make_unique<Voice>();
-  const bool wav = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
-  const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
-  if (wav) {
-    if (!parseWav(bytes.data(), bytes.size(), &v->clip)) return nullptr;
-  } else if (ogg) {
-    if (!decodeOgg(bytes.data(), bytes.size(), &v->clip)) return nullptr;
-  } else {
-    return nullptr;
-  }
-  v->rate = v->clip.rate;
-  return v;
-}
-
 // Music: the file stays open and is decoded as it plays.
 std::unique_ptr<Voice> loadStreamed(const char* name) {
   auto v = std::make_unique<Voice>();
@@ -146,6 +130,23 @@ bool startsWith(const char* name, const char* magic) {
 }
 
 }  // namespace
+
+// A sound read whole: WAV data is already PCM (streaming it would gain
+// nothing, so it is kept in memory whatever the load mode), Ogg is decoded.
+std::unique_ptr<Voice> decodeWholeSound(RawVector<uint8_t>& image) {
+  auto v = std::make_unique<Voice>();
+  const bool wav = image.size() >= 12 && std::memcmp(image.data(), "RIFF", 4) == 0;
+  const bool ogg = image.size() >= 4 && std::memcmp(image.data(), "OggS", 4) == 0;
+  if (wav) {
+    if (!parseWav(image, &v->clip)) return nullptr;
+  } else if (ogg) {
+    if (!decodeOgg(image.data(), image.size(), &v->clip)) return nullptr;
+  } else {
+    return nullptr;
+  }
+  v->rate = v->clip.rate;
+  return v;
+}
 
 void audioStartup() {
   if (deviceOpen || !hasHost()) return;
@@ -230,7 +231,16 @@ int KitLoadSound(const char* fileName) {
   } else {
     RawVector<uint8_t>& bytes = fileScratch();
     if (!readWholeFile(fileName, kMaxSoundFileBytes, &bytes)) return -1;
-    v = loadDecoded(bytes);
+    switch (takeSoundAhead(bytes.data(), bytes.size(), &v)) {
+      case AheadResult::Decoded: break;
+      case AheadResult::Failed: return -1;
+      case AheadResult::None: {
+        // The scratch buffer serves the next load: a WAV sound keeps a copy.
+        RawVector<uint8_t> image(bytes.begin(), bytes.end());
+        v = decodeWholeSound(image);
+        break;
+      }
+    }
   }
   if (!v) return -1;
   Voice* raw = v.get();
@@ -238,6 +248,12 @@ int KitLoadSound(const char* fileName) {
   DeviceLock lock;
   mixer.add(raw);
   return handle;
+}
+
+int KitLoadSoundAhead(const char* fileName) {
+  if (!fileName || !*fileName) return -1;
+  loadSoundAhead(fileName);
+  return 0;
 }
 
 int KitPlaySound(int handle, int mode, int fromStart) {

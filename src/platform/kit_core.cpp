@@ -6,6 +6,7 @@
 
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
+#include "platform/load_ahead.h"
 
 namespace kit {
 namespace {
@@ -110,6 +111,7 @@ int KitInit() {
 
 int KitEnd() {
   if (!boundHost) return 0;
+  loadAheadShutdown();
   audioShutdown();
   imagesShutdown();
   textShutdown();

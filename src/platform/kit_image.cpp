@@ -9,6 +9,7 @@
 #include "platform/image_store.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
+#include "platform/load_ahead.h"
 #include "platform/raster.h"
 
 namespace kit {
@@ -146,19 +147,38 @@ int KitSetColourKey(int r, int g, int b) {
   return 0;
 }
 
+namespace {
+
+// A picture from a file image: decoded ahead, or here.
+int loadFromBytes(const uint8_t* data, size_t size) {
+  DecodedImage d;
+  switch (takeImageAhead(data, size, &d)) {
+    case AheadResult::Decoded: break;
+    case AheadResult::Failed: return -1;
+    case AheadResult::None:
+      if (!decodeImage(data, size, d)) return -1;
+      break;
+  }
+  return addDecoded(std::move(d));
+}
+
+}  // namespace
+
 int KitLoadImageFromMemory(const void* data, int size) {
   if (!data || size <= 0) return -1;
-  DecodedImage d;
-  if (!decodeImage(static_cast<const uint8_t*>(data), static_cast<size_t>(size), d)) return -1;
-  return addDecoded(std::move(d));
+  return loadFromBytes(static_cast<const uint8_t*>(data), static_cast<size_t>(size));
 }
 
 int KitLoadImage(const char* fileName) {
   RawVector<uint8_t>& bytes = fileScratch();
   if (!readWholeFile(fileName, kMaxImageFileBytes, &bytes)) return -1;
-  DecodedImage d;
-  if (!decodeImage(bytes.data(), bytes.size(), d)) return -1;
-  return addDecoded(std::move(d));
+  return loadFromBytes(bytes.data(), bytes.size());
+}
+
+int KitLoadImageAhead(const char* fileName, const void* head, int headSize) {
+  if (!fileName || !*fileName) return -1;
+  loadImageAhead(fileName, static_cast<const uint8_t*>(head), head && headSize > 0 ? static_cast<size_t>(headSize) : 0);
+  return 0;
 }
 
 int KitCutImage(int x, int y, int width, int height, int source) {

@@ -23,6 +23,48 @@ int32_t lerp(int32_t a, int32_t b, uint32_t frac15) {
 // A sample at full scale times unity gain is 2^31 - 2^16 at most: no overflow.
 int32_t scale(int32_t sample, int gain) { return (sample * gain) >> 16; }
 
+// A clip in its stored format: both channels are read through the same
+// widening the sound's sample() gives, and a mono clip's one channel is
+// worked out once and heard on both sides.
+template <int Bits, int Channels>
+void mixClipAs(Voice& v, int32_t* acc, int frames) {
+  const uint64_t n = v.clip.frames();
+  const uint8_t* s = v.clip.pcm();
+  if (n == 0) {
+    v.playing.store(false, std::memory_order_relaxed);
+    return;
+  }
+  constexpr size_t kSampleBytes = Bits / 8;
+  constexpr size_t kFrameBytes = kSampleBytes * Channels;
+  auto at = [s](uint64_t frame, size_t channel) {
+    const uint8_t* p = s + frame * kFrameBytes + channel * kSampleBytes;
+    return static_cast<int32_t>(Bits == 8 ? PcmSound::widen8(p) : PcmSound::widen16(p));
+  };
+  const uint64_t end = n << 32;
+  uint64_t pos = v.position;
+  const int gain = v.gain;
+  for (int f = 0; f < frames; ++f) {
+    if (pos >= end) {
+      if (!v.loop) {
+        v.playing.store(false, std::memory_order_relaxed);
+        break;
+      }
+      // Seamless: the fraction carries over into the next pass.
+      pos %= end;
+    }
+    const uint64_t i = pos >> 32;
+    uint64_t j = i + 1;
+    if (j >= n) j = v.loop ? 0 : i;
+    const uint32_t frac = static_cast<uint32_t>(pos) >> 17;
+    const int32_t l = lerp(at(i, 0), at(j, 0), frac);
+    const int32_t r = Channels == 2 ? lerp(at(i, 1), at(j, 1), frac) : l;
+    acc[2 * f] += scale(l, gain);
+    acc[2 * f + 1] += scale(r, gain);
+    pos += v.step;
+  }
+  v.position = pos;
+}
+
 }  // namespace
 
 int volumeToGain(int volume) {
@@ -66,35 +108,14 @@ void Mixer::mix(int16_t* out, int frames) {
 }
 
 void Mixer::mixClip(Voice& v, int32_t* acc, int frames) {
-  const uint64_t n = v.clip.frames();
-  const int16_t* s = v.clip.samples.data();
-  if (n == 0) {
-    v.playing.store(false, std::memory_order_relaxed);
-    return;
+  const PcmSound& c = v.clip;
+  if (c.bits == 8) {
+    if (c.channels == 1) mixClipAs<8, 1>(v, acc, frames);
+    else mixClipAs<8, 2>(v, acc, frames);
+  } else {
+    if (c.channels == 1) mixClipAs<16, 1>(v, acc, frames);
+    else mixClipAs<16, 2>(v, acc, frames);
   }
-  const uint64_t end = n << 32;
-  uint64_t pos = v.position;
-  const int gain = v.gain;
-  for (int f = 0; f < frames; ++f) {
-    if (pos >= end) {
-      if (!v.loop) {
-        v.playing.store(false, std::memory_order_relaxed);
-        break;
-      }
-      // Seamless: the fraction carries over into the next pass.
-      pos %= end;
-    }
-    const uint64_t i = pos >> 32;
-    uint64_t j = i + 1;
-    if (j >= n) j = v.loop ? 0 : i;
-    const uint32_t frac = static_cast<uint32_t>(pos) >> 17;
-    const int32_t l = lerp(s[2 * i], s[2 * j], frac);
-    const int32_t r = lerp(s[2 * i + 1], s[2 * j + 1], frac);
-    acc[2 * f] += scale(l, gain);
-    acc[2 * f + 1] += scale(r, gain);
-    pos += v.step;
-  }
-  v.position = pos;
 }
 
 void Mixer::mixStream(Voice& v, int32_t* acc, int frames) {

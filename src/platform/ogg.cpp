@@ -222,20 +222,27 @@ bool decodeOgg(const uint8_t* data, size_t size, PcmSound* out) {
   if (!data || size == 0) return false;
   OggStream stream;
   if (!stream.openView(data, size)) return false;
-  RawVector<int16_t> samples;
+  // 16-bit stereo frames, little-endian as the decoder hands them out.
+  constexpr size_t kFrameBytes = 4;
+  RawVector<uint8_t> bytes;
   const int64_t reserve = std::min<int64_t>(stream.totalFrames(), static_cast<int64_t>(size) * kReservedFramesPerByte);
-  samples.reserve(static_cast<size_t>(reserve) * 2);
+  bytes.reserve(static_cast<size_t>(reserve) * kFrameBytes);
   int16_t chunk[kReadBytes];
   for (;;) {
     const int n = stream.read(chunk, kReadBytes / 2);
     if (n < 0) return false;
     if (n == 0) break;
-    if (static_cast<int64_t>(samples.size() / 2) + n > kMaxFrames) return false;
-    samples.insert(samples.end(), chunk, chunk + 2 * n);
+    if (static_cast<int64_t>(bytes.size() / kFrameBytes) + n > kMaxFrames) return false;
+    const auto* from = reinterpret_cast<const uint8_t*>(chunk);
+    bytes.insert(bytes.end(), from, from + kFrameBytes * static_cast<size_t>(n));
   }
-  if (samples.empty()) return false;
+  if (bytes.empty()) return false;
   out->rate = stream.rate();
-  out->samples = std::move(samples);
+  out->channels = 2;
+  out->bits = 16;
+  out->frameCount = bytes.size() / kFrameBytes;
+  out->bytes = std::move(bytes);
+  out->offset = 0;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -42,6 +43,12 @@ struct Mapping {
   size_t used = 0;   // carved so far
   size_t live = 0;   // buffers not yet released
 };
+// The loaders' worker threads carve buffers too.
+std::mutex& mappingLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+
 // Never destroyed: buffers held by other static objects may be released
 // while the program ends.
 std::vector<Mapping>& mappingList() {
@@ -69,6 +76,7 @@ uintptr_t mapAligned(size_t size) {
 
 void* allocate(size_t bytes) {
   if (bytes < kSmallest) return ::operator new(bytes);
+  const std::lock_guard<std::mutex> hold(mappingLock());
   std::vector<Mapping>& mappings = mappingList();
   const size_t need = roundUp(bytes, kAlign);
   if (need > kChunk / 2) {
@@ -106,6 +114,7 @@ void release(void* p, size_t bytes) noexcept {
     ::operator delete(p);
     return;
   }
+  const std::lock_guard<std::mutex> hold(mappingLock());
   std::vector<Mapping>& mappings = mappingList();
   const uintptr_t a = reinterpret_cast<uintptr_t>(p);
   for (size_t i = 0; i < mappings.size(); ++i) {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
-#include <iterator>
+#include <utility>
 
 namespace kit {
 
@@ -14,62 +14,17 @@ uint32_t le32(const uint8_t* p) {
 }
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// The samples of PCM data widened to signed 16-bit stereo, as an iterator over
-// the interleaved output (mono repeats each sample for the right channel).
-struct WavSamples {
-  using iterator_category = std::random_access_iterator_tag;
-  using value_type = int16_t;
-  using difference_type = ptrdiff_t;
-  using pointer = const int16_t*;
-  using reference = int16_t;
-
-  const uint8_t* pcm;
-  int channels, bits;
-  size_t at;  // index into the stereo output
-
-  int16_t operator*() const {
-    const size_t frame = at / 2;
-    const size_t channel = channels == 2 ? at % 2 : 0;
-    const uint8_t* src = pcm + (frame * static_cast<size_t>(channels) + channel) * static_cast<size_t>(bits / 8);
-    return bits == 8 ? static_cast<int16_t>((src[0] - 128) * 256) : static_cast<int16_t>(le16(src));
-  }
-  WavSamples& operator++() {
-    ++at;
-    return *this;
-  }
-  WavSamples operator++(int) {
-    WavSamples old = *this;
-    ++at;
-    return old;
-  }
-  WavSamples& operator+=(difference_type n) {
-    at += static_cast<size_t>(n);
-    return *this;
-  }
-  WavSamples operator+(difference_type n) const {
-    WavSamples r = *this;
-    r += n;
-    return r;
-  }
-  WavSamples& operator--() {
-    --at;
-    return *this;
-  }
-  difference_type operator-(const WavSamples& o) const {
-    return static_cast<difference_type>(at) - static_cast<difference_type>(o.at);
-  }
-  int16_t operator[](difference_type n) const { return *(*this + n); }
-  bool operator==(const WavSamples& o) const { return at == o.at; }
-  bool operator!=(const WavSamples& o) const { return at != o.at; }
-  bool operator<(const WavSamples& o) const { return at < o.at; }
-};
-
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-}  // namespace
+// Where the samples of a WAV image lie, and their format.
+struct WavLayout {
+  int channels = 0, bits = 0;
+  uint32_t rate = 0;
+  size_t offset = 0, frames = 0;
+};
 
-bool parseWav(const uint8_t* data, size_t size, PcmSound* out) {
+bool layoutOf(const uint8_t* data, size_t size, WavLayout* out) {
   if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
     return false;
   // The RIFF size is often wrong in files written by careless tools; the chunk
@@ -123,11 +78,28 @@ bool parseWav(const uint8_t* data, size_t size, PcmSound* out) {
   const size_t frames = pcmBytes / frameBytes;
   if (frames == 0) return false;
 
-  out->rate = static_cast<int>(rate);
-  // Written in one pass as the vector is made, without clearing it first.
-  const WavSamples first{pcm, channels, bits, 0}, last{pcm, channels, bits, frames * 2};
-  out->samples.assign(first, last);
+  out->channels = channels;
+  out->bits = bits;
+  out->rate = rate;
+  out->offset = static_cast<size_t>(pcm - data);
+  out->frames = frames;  // a trailing part of a frame is left out
   return true;
 }
+
+}  // namespace
+
+bool parseWav(RawVector<uint8_t>& image, PcmSound* out) {
+  WavLayout w;
+  if (!layoutOf(image.data(), image.size(), &w)) return false;
+  out->rate = static_cast<int>(w.rate);
+  out->channels = w.channels;
+  out->bits = w.bits;
+  out->frameCount = w.frames;
+  out->bytes = std::move(image);
+  image.clear();
+  out->offset = w.offset;
+  return true;
+}
+
 
 }  // namespace kit

@@ -68,6 +68,11 @@ void LoadSounds() {
   ApplyEffectVolumes();
 }
 
+void LoadSoundsAhead() {
+  for (int n = 1; n <= EFFECT_COUNT; ++n) KitLoadSoundAhead(EffectFileTable[n]);
+  for (int n = 0; n < VOICE_COUNT; ++n) KitLoadSoundAhead(VoiceFileTable[n]);
+}
+
 void LoadMusic() {
   KitSetSoundLoadMode(KIT_SOUND_STREAM);
   for (int n = 0; n < MUSIC_TRACKS; ++n) MusicTrackTable[n] = KitLoadSound(MusicFileTable[n]);

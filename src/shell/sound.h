@@ -61,6 +61,9 @@ void SoundRecordReset();
 bool SoundRecordGet(uint32_t n, SoundRequestT* out);
 
 void LoadSounds();
+// Names every effect and voice LoadSounds reads to the kit, which decodes
+// them on worker threads meanwhile.
+void LoadSoundsAhead();
 void LoadMusic();
 void ApplyEffectVolumes();
 void PlayEffect(int n);

@@ -41,6 +41,11 @@ int LoadSheet(int sheet) {
   return KitLoadImageFromMemory(sheetBuffer, static_cast<int>(size));
 }
 
+void LoadGraphicsAhead() {
+  for (int k = 0; k < SHEET_LOAD_COUNT; ++k)
+    KitLoadImageAhead(SheetFileTable[SheetLoadOrder[k]], PNG_SIGNATURE_HEAD, sizeof PNG_SIGNATURE_HEAD);
+}
+
 int LoadGraphics() {
   KitSetColourKey(0, 255, 0);
 

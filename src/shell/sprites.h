@@ -19,3 +19,6 @@ extern int SpriteTable[SPRITE_COUNT];
 
 int LoadSheet(int sheet);
 int LoadGraphics();
+// Names every sheet LoadGraphics reads to the kit, which decodes them on
+// worker threads meanwhile; LoadGraphics then takes the finished pictures.
+void LoadGraphicsAhead();

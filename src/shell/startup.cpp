@@ -108,6 +108,10 @@ void LoadingFrame() {
 int GameStartUp() {
   restartRequested = false;
   if (SaveLoad() == -1) return -1;
+  // The sheets and sounds decode on worker threads while the window and its
+  // renderer open and the loading screen runs.
+  LoadGraphicsAhead();
+  LoadSoundsAhead();
   if (InitWindowAndKit() == -1) return -1;
   LoadGraphics();
   LoadSounds();

@@ -123,7 +123,7 @@ bool oggFormat(const std::string& path, Format* f) {
 // The left channel (mono files are widened by the game's decoders).
 std::vector<float> channel(const kit::PcmSound& s, int which) {
   std::vector<float> x(s.frames());
-  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(s.samples[2 * i + static_cast<size_t>(which)] / 32768.0);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(s.sample(i, which) / 32768.0);
   return x;
 }
 
@@ -141,7 +141,8 @@ TEST_P(AudioFile, LoadsAndSitsAtItsLevel) {
   // The game's own decoder for the file's kind.
   kit::PcmSound pcm;
   const bool isOgg = e.kind == Kind::Music || e.kind == Kind::Jingle;
-  ASSERT_TRUE(isOgg ? kit::decodeOgg(bytes.data(), bytes.size(), &pcm) : kit::parseWav(bytes.data(), bytes.size(), &pcm))
+  kit::RawVector<uint8_t> image(bytes.begin(), bytes.end());
+  ASSERT_TRUE(isOgg ? kit::decodeOgg(bytes.data(), bytes.size(), &pcm) : kit::parseWav(image, &pcm))
       << e.file << " does not decode";
 
   Format fmt;

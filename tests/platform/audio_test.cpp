@@ -28,6 +28,17 @@ std::vector<int> Ramp(int frames, int stepSize) {
   return v;
 }
 
+// A sound's samples widened to interleaved 16-bit stereo, as the mixer hears
+// them.
+std::vector<int16_t> Stereo(const kit::PcmSound& pcm) {
+  std::vector<int16_t> out;
+  for (size_t i = 0; i < pcm.frames(); ++i) {
+    out.push_back(pcm.sample(i, 0));
+    out.push_back(pcm.sample(i, 1));
+  }
+  return out;
+}
+
 // A sawtooth with an offset, so that no decoded sample is silent by chance.
 std::vector<uint8_t> OffsetRampOgg(int frames) {
   return Ogg(2, kRate, frames, [](int f, int c) { return 0.15 + (f % 441) / 1000.0 + 0.05 * c; });
@@ -112,9 +123,11 @@ TEST(WavParser, GoodAndBrokenFiles) {
   };
   for (const Good& g : good) {
     kit::PcmSound pcm;
-    ASSERT_TRUE(kit::parseWav(g.bytes.data(), g.bytes.size(), &pcm)) << g.what;
+    kit::RawVector<uint8_t> image(g.bytes.begin(), g.bytes.end());
+    ASSERT_TRUE(kit::parseWav(image, &pcm)) << g.what;
+    EXPECT_TRUE(image.empty()) << g.what;
     EXPECT_EQ(pcm.rate, g.rate) << g.what;
-    EXPECT_EQ(pcm.samples, g.samples) << g.what;
+    EXPECT_EQ(Stereo(pcm), g.samples) << g.what;
   }
 
   auto patched = [&](size_t at, std::vector<uint8_t> with) {
@@ -159,7 +172,8 @@ TEST(WavParser, GoodAndBrokenFiles) {
   };
   for (const Bad& b : bad) {
     kit::PcmSound pcm;
-    EXPECT_FALSE(kit::parseWav(b.bytes.data(), b.bytes.size(), &pcm)) << b.what;
+    kit::RawVector<uint8_t> image(b.bytes.begin(), b.bytes.end());
+    EXPECT_FALSE(kit::parseWav(image, &pcm)) << b.what;
   }
 }
 
@@ -191,6 +205,59 @@ TEST_F(AudioTest, BrokenOrMissingFilesGiveMinusOne) {
   EXPECT_EQ(KitSoundPlaying(-1), -1);
   EXPECT_EQ(KitSoundPlaying(0), -1);
   EXPECT_EQ(KitSetSoundVolume(5000, 12345), -1);
+}
+
+TEST_F(AudioTest, SoundsLoadedAheadAreTheSoundsTheirFilesHoldWhenLoaded) {
+  const std::vector<uint8_t> wav = Wav(1, 16, kRate, Ramp(300, 70));
+  const std::vector<uint8_t> ogg = OffsetRampOgg(3000);
+  const std::vector<uint8_t> stereo8 = Wav(2, 8, 11025, {0, 255, 10, 200, 128, 7});
+  std::vector<uint8_t> cut = wav;
+  cut.resize(cut.size() - 3);
+  const std::string names[] = {dir.file("x.wav"), dir.file("a.wav"), dir.file("b.ogg"), dir.file("cut.wav"),
+                               dir.file("missing.wav")};
+  ASSERT_TRUE(testsounds::WriteFile(names[0], wav));
+  ASSERT_TRUE(testsounds::WriteFile(names[1], wav));
+  ASSERT_TRUE(testsounds::WriteFile(names[2], ogg));
+  ASSERT_TRUE(testsounds::WriteFile(names[3], cut));
+  for (const std::string& n : names) EXPECT_EQ(KitLoadSoundAhead(n.c_str()), 0);
+  EXPECT_EQ(KitLoadSoundAhead(nullptr), -1);
+  EXPECT_EQ(KitLoadSoundAhead(""), -1);
+
+  // Each sound plays what a load without the work ahead plays.
+  auto heard = [&](int h) {
+    sink().clear();
+    KitPlaySound(h, KIT_PLAY_BACKGROUND, 1);
+    Stall(80000);
+    KitStopSound(h);
+    return sink();
+  };
+  KitSetSoundLoadMode(KIT_SOUND_DECODE);
+  // a.wav's load takes the first work whose bytes match: x.wav's, the same
+  // bytes, so x.wav has been read by then. x.wav then changes, and its load
+  // hears the file as it is now.
+  const int a = KitLoadSound(names[1].c_str());
+  ASSERT_TRUE(testsounds::WriteFile(names[0], stereo8));
+  const int x = KitLoadSound(names[0].c_str());
+  const int b = KitLoadSound(names[2].c_str());
+  EXPECT_EQ(KitLoadSound(names[3].c_str()), -1);
+  EXPECT_EQ(KitLoadSound(names[4].c_str()), -1);
+  ASSERT_GT(a, 0);
+  EXPECT_EQ(x, a + 1);
+  EXPECT_EQ(b, a + 2);
+  kit::SoundInfo info;
+  ASSERT_TRUE(kit::audioSoundInfo(x, &info));
+  EXPECT_EQ(info.rate, 11025);
+  EXPECT_EQ(info.frames, 3u);
+  const std::vector<int16_t> fromAhead[] = {heard(a), heard(x), heard(b)};
+  KitEnd();
+  InitKit();
+  host->captureAudio(true);
+  const std::vector<int16_t> plain[] = {heard(KitLoadSound(names[1].c_str())), heard(KitLoadSound(names[0].c_str())),
+                                        heard(KitLoadSound(names[2].c_str()))};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_GT(fromAhead[k].size(), 3000u) << k;
+    EXPECT_EQ(fromAhead[k], plain[k]) << k;
+  }
 }
 
 TEST_F(AudioTest, DamagedFilesNeverCrash) {
@@ -290,6 +357,47 @@ TEST_F(AudioTest, ResamplesToTheDeviceRateAndSaturates) {
   }
 }
 
+TEST_F(AudioTest, EveryStoredFormatMixesAsItsSixteenBitStereoWidening) {
+  // Sounds are kept as their files store them and widened as they mix: each
+  // format must sound exactly like the same sound widened to 16-bit stereo
+  // beforehand, through resampling, volume and the loop's wrap.
+  uint32_t seed = 99;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>(seed >> 8);
+  };
+  constexpr int kFrames = 700, kSlowRate = 30011;
+  for (const int channels : {1, 2}) {
+    for (const int bits : {8, 16}) {
+      SCOPED_TRACE(testing::Message() << channels << " channel(s), " << bits << " bits");
+      std::vector<int> stored, widened;
+      for (int i = 0; i < kFrames * channels; ++i)
+        stored.push_back(bits == 8 ? next() % 256 : next() % 65536 - 32768);
+      for (int f = 0; f < kFrames; ++f)
+        for (int c = 0; c < 2; ++c) {
+          const int v = stored[static_cast<size_t>(f * channels + (channels == 2 ? c : 0))];
+          widened.push_back(bits == 8 ? (v - 128) * 256 : v);
+        }
+      const int sound = Load("stored.wav", Wav(channels, bits, kSlowRate, stored));
+      const int wide = Load("wide.wav", Wav(2, 16, kSlowRate, widened));
+      ASSERT_GT(sound, 0);
+      ASSERT_GT(wide, 0);
+      std::vector<int16_t> heard[2];
+      for (int k = 0; k < 2; ++k) {
+        const int h = k == 0 ? sound : wide;
+        KitSetSoundVolume(9300, h);
+        sink().clear();
+        KitPlaySound(h, KIT_PLAY_LOOP, 1);
+        Stall(60000);  // over two passes
+        KitStopSound(h);
+        heard[k] = sink();
+      }
+      ASSERT_GT(heard[0].size(), 2u * 2 * kFrames * kRate / kSlowRate);
+      EXPECT_EQ(heard[0], heard[1]);
+    }
+  }
+}
+
 TEST_F(AudioTest, VolumeSurvivesStopAndPlayAndCallsAreLogged) {
   kit::audioLogEnable(true);
   const int h = Load("c.wav", testsounds::ConstantWav(2, kRate, 20000, 30000));
@@ -333,7 +441,7 @@ TEST_F(AudioTest, OggDecodesIntoMemory) {
   ASSERT_TRUE(kit::decodeOgg(mono.data(), mono.size(), &pcm));
   EXPECT_EQ(pcm.rate, 22050);
   EXPECT_EQ(pcm.frames(), 5000u);
-  for (size_t i = 0; i < pcm.frames(); ++i) ASSERT_EQ(pcm.samples[2 * i], pcm.samples[2 * i + 1]);
+  for (size_t i = 0; i < pcm.frames(); ++i) ASSERT_EQ(pcm.sample(i, 0), pcm.sample(i, 1));
   const int h = Load("m.ogg", mono);
   kit::SoundInfo info;
   ASSERT_TRUE(kit::audioSoundInfo(h, &info));
@@ -365,7 +473,8 @@ TEST_F(AudioTest, ChainedOggLoadsOnlyWhenItsLinksAgree) {
   ASSERT_TRUE(kit::decodeOgg(same.data(), same.size(), &chained));
   EXPECT_EQ(chained.rate, kRate);
   ASSERT_EQ(chained.frames(), 22000u);
-  EXPECT_TRUE(std::equal(alone.samples.begin(), alone.samples.end(), chained.samples.begin()));
+  const std::vector<int16_t> first20000 = Stereo(alone), all = Stereo(chained);
+  EXPECT_TRUE(std::equal(first20000.begin(), first20000.end(), all.begin()));
   // Links that differ in channels or rate would be read with the first
   // link's count and played at its rate: refused in both load modes.
   const std::vector<uint8_t> monoAfter = join(first, Ogg(1, kRate, 2000, tone, 2));
@@ -389,7 +498,7 @@ TEST_F(AudioTest, MemoryFollowsTheFileNotTheLengthItClaims) {
   ASSERT_TRUE(kit::decodeOgg(long9.data(), long9.size(), &pcm));
   EXPECT_GE(pcm.frames(), 20000u);
   EXPECT_LE(pcm.frames(), 20000u + 2048u);
-  EXPECT_LE(pcm.samples.capacity(), 2 * 8 * long9.size());
+  EXPECT_LE(pcm.bytes.capacity(), 4 * 8 * long9.size());
   // One claiming more than ten minutes is refused.
   const std::vector<uint8_t> long11 = testsounds::WithClaimedLength(ogg, int64_t{48000} * 660);
   EXPECT_FALSE(kit::decodeOgg(long11.data(), long11.size(), &pcm));
@@ -423,7 +532,7 @@ class StreamTest : public AudioTest {
     size_t i = from;
     for (; i < sinkFrames(); ++i) {
       const size_t k = (i - from + offset) % decoded.frames();
-      if (sink()[2 * i] != decoded.samples[2 * k] || sink()[2 * i + 1] != decoded.samples[2 * k + 1])
+      if (sink()[2 * i] != decoded.sample(k, 0) || sink()[2 * i + 1] != decoded.sample(k, 1))
         break;
     }
     return i;

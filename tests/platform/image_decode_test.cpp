@@ -9,6 +9,7 @@
 
 #include "platform/kit_internal.h"
 #include "platform/test_images.h"
+#include "support/files.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -114,6 +115,46 @@ TEST_F(DecodeTest, BmpAndJpeg) {
   EXPECT_EQ(drawn(f, 3, 2), px);
   EXPECT_EQ(KitLoadImage("/nonexistent/velmora.png"), -1);
   EXPECT_EQ(KitLoadImage(nullptr), -1);
+}
+
+TEST_F(DecodeTest, PicturesLoadedAheadAreThePicturesOfTheBytesLoaded) {
+  UseTempWorkingDir();
+  auto picture = [](int w, int h, uint32_t salt) {
+    std::vector<uint32_t> px;
+    for (int i = 0; i < w * h; ++i) px.push_back((static_cast<uint32_t>(i) * 2654435761u ^ salt) & 0xFFFFFF);
+    return px;
+  };
+  const std::vector<uint32_t> one = picture(40, 30, 1), two = picture(40, 30, 2), three = picture(17, 9, 3);
+  const Bytes png1 = testimg::makeRgbPng(40, 30, one), png2 = testimg::makeRgbPng(40, 30, two);
+  const Bytes png3 = testimg::makeRgbPng(17, 9, three);
+  // Stored with a filler in place of the signature, as the sheets are.
+  Bytes filled = png1;
+  std::fill(filled.begin(), filled.begin() + 4, uint8_t{'#'});
+  WriteFile("filled.dat", filled);
+  WriteFile("plain.png", png3);
+  WriteFile("cut.png", Bytes(png2.begin(), png2.begin() + static_cast<ptrdiff_t>(png2.size() / 2)));
+  const uint8_t signature[4] = {0x89, 'P', 'N', 'G'};
+  EXPECT_EQ(KitLoadImageAhead("filled.dat", signature, 4), 0);
+  EXPECT_EQ(KitLoadImageAhead("missing.png", nullptr, 0), 0);
+  EXPECT_EQ(KitLoadImageAhead("cut.png", nullptr, 0), 0);
+  EXPECT_EQ(KitLoadImageAhead("plain.png", nullptr, 0), 0);
+  EXPECT_EQ(KitLoadImageAhead(nullptr, nullptr, 0), -1);
+
+  // Bytes that no named file holds: the work ahead is waited for and left.
+  const int h2 = load(png2);
+  // The loads as the game makes them, the signature put back by the caller.
+  Bytes patched = ReadFile("filled.dat");
+  std::copy(std::begin(signature), std::end(signature), patched.begin());
+  const int h1 = load(patched);
+  const Bytes cut = ReadFile("cut.png");
+  EXPECT_EQ(load(cut), -1);
+  const int h3 = KitLoadImage("plain.png");
+  ASSERT_GT(h2, 0);
+  EXPECT_EQ(h1, h2 + 1);
+  EXPECT_EQ(h3, h2 + 2);
+  EXPECT_EQ(drawn(h2, 40, 30), two);
+  EXPECT_EQ(drawn(h1, 40, 30), one);
+  EXPECT_EQ(drawn(h3, 17, 9), three);
 }
 
 TEST_F(DecodeTest, DamagedFilesGiveMinusOne) {

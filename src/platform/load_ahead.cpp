@@ -1,0 +1,179 @@
+#include "platform/load_ahead.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/kit_internal.h"
+
+namespace kit {
+
+namespace {
+
+// Files larger than this are left to the load itself (which refuses them:
+// both loaders stop at the same size).
+constexpr size_t kMaxAheadFileBytes = size_t{16} << 20;
+
+// The decoding is memory-bound as much as anything (a fresh page costs a
+// fault on first touch), and the game's thread and the window's set-up need
+// a processor of their own.
+constexpr unsigned kMaxWorkers = 4;
+
+struct Job {
+  enum class Kind { Image, Sound };
+  Kind kind = Kind::Image;
+  std::string name;
+  std::vector<uint8_t> head;
+
+  // Written by the worker before `done` is set under the lock.
+  RawVector<uint8_t> bytes;  // the file as read, head in place, unless the sound keeps it
+  bool decoded = false;
+  DecodedImage image;
+  std::unique_ptr<Voice> sound;
+
+  // The file as read (empty if it could not be read).
+  const RawVector<uint8_t>& read() const { return bytes.empty() && sound ? sound->clip.bytes : bytes; }
+
+  bool done = false;  // under the lock
+};
+
+void runJob(Job& job) {
+  RawVector<uint8_t> bytes;
+  if (!readWholeFile(job.name.c_str(), kMaxAheadFileBytes, &bytes) || bytes.size() < job.head.size()) return;
+  std::copy(job.head.begin(), job.head.end(), bytes.begin());
+  if (job.kind == Job::Kind::Image) {
+    job.decoded = decodeImage(bytes.data(), bytes.size(), job.image);
+  } else {
+    job.sound = decodeWholeSound(bytes);  // a WAV sound takes the bytes over
+    job.decoded = job.sound != nullptr;
+  }
+  job.bytes = std::move(bytes);
+}
+
+class Workers {
+ public:
+  ~Workers() { shutdown(); }
+
+  void add(std::unique_ptr<Job> job) {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (threads_.empty()) {
+      const unsigned cores = std::thread::hardware_concurrency();
+      const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
+      try {
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        // Fewer workers, or none: without one the loads do all the work.
+      }
+      if (threads_.empty()) return;
+    }
+    queue_.push_back(job.get());
+    named_.push_back(std::move(job));
+    wake_.notify_one();
+  }
+
+  // The first named job of this kind that read these bytes, taken out of
+  // the list, or null.
+  std::unique_ptr<Job> take(Job::Kind kind, const uint8_t* data, size_t size) {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (size_t i = 0; i < named_.size(); ++i) {
+      Job* job = named_[i].get();
+      if (job->kind != kind) continue;
+      // Only a job still queued could be lost to a shut-down, and that
+      // happens on this same thread.
+      finished_.wait(hold, [job] { return job->done; });
+      const RawVector<uint8_t>& read = job->read();
+      if (read.empty() || read.size() != size || std::memcmp(read.data(), data, size) != 0) continue;
+      std::unique_ptr<Job> taken = std::move(named_[i]);
+      named_.erase(named_.begin() + static_cast<ptrdiff_t>(i));
+      return taken;
+    }
+    return nullptr;
+  }
+
+  void shutdown() {
+    std::vector<std::thread> threads;
+    {
+      std::unique_lock<std::mutex> hold(lock_);
+      queue_.clear();
+      stopping_ = true;
+      threads.swap(threads_);
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads) t.join();
+    std::unique_lock<std::mutex> hold(lock_);
+    named_.clear();
+    stopping_ = false;
+  }
+
+ private:
+  void work() {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+      wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      Job* job = queue_.front();
+      queue_.pop_front();
+      hold.unlock();
+      runJob(*job);
+      hold.lock();
+      job->done = true;
+      finished_.notify_all();
+    }
+  }
+
+  std::mutex lock_;
+  std::condition_variable wake_, finished_;
+  std::deque<Job*> queue_;                   // not started yet, in naming order
+  std::vector<std::unique_ptr<Job>> named_;  // not taken yet, in naming order
+  std::vector<std::thread> threads_;
+  bool stopping_ = false;
+};
+
+Workers& workers() {
+  static Workers w;
+  return w;
+}
+
+void queue(Job::Kind kind, const char* name, const uint8_t* head, size_t headSize) {
+  auto job = std::make_unique<Job>();
+  job->kind = kind;
+  job->name = name;
+  if (head && headSize > 0) job->head.assign(head, head + headSize);
+  workers().add(std::move(job));
+}
+
+}  // namespace
+
+void loadImageAhead(const char* name, const uint8_t* head, size_t headSize) {
+  if (name && *name) queue(Job::Kind::Image, name, head, headSize);
+}
+
+void loadSoundAhead(const char* name) {
+  if (name && *name) queue(Job::Kind::Sound, name, nullptr, 0);
+}
+
+AheadResult takeImageAhead(const uint8_t* data, size_t size, DecodedImage* out) {
+  std::unique_ptr<Job> job = workers().take(Job::Kind::Image, data, size);
+  if (!job) return AheadResult::None;
+  if (!job->decoded) return AheadResult::Failed;
+  *out = std::move(job->image);
+  return AheadResult::Decoded;
+}
+
+AheadResult takeSoundAhead(const uint8_t* data, size_t size, std::unique_ptr<Voice>* out) {
+  std::unique_ptr<Job> job = workers().take(Job::Kind::Sound, data, size);
+  if (!job) return AheadResult::None;
+  if (!job->decoded) return AheadResult::Failed;
+  *out = std::move(job->sound);
+  return AheadResult::Decoded;
+}
+
+void loadAheadShutdown() { workers().shutdown(); }
+
+}  // namespace kit
