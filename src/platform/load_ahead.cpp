@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -20,9 +21,7 @@ namespace {
 // both loaders stop at the same size).
 constexpr size_t kMaxAheadFileBytes = size_t{16} << 20;
 
-// The decoding is memory-bound as much as anything (a fresh page costs a
-// fault on first touch), and the game's thread and the window's set-up need
-// a processor of their own.
+// At most this many worker threads.
 constexpr unsigned kMaxWorkers = 4;
 
 struct Job {
@@ -43,7 +42,7 @@ struct Job {
   bool done = false;  // under the lock
 };
 
-void runJob(Job& job) {
+void readAndDecode(Job& job) {
   RawVector<uint8_t> bytes;
   if (!readWholeFile(job.name.c_str(), kMaxAheadFileBytes, &bytes) || bytes.size() < job.head.size()) return;
   std::copy(job.head.begin(), job.head.end(), bytes.begin());
@@ -56,25 +55,40 @@ void runJob(Job& job) {
   job.bytes = std::move(bytes);
 }
 
+void runJob(Job& job) {
+  try {
+    readAndDecode(job);
+  } catch (const std::bad_alloc&) {
+    // Left unread: the load itself then does the work, as it would have.
+    job.bytes.clear();
+    job.sound.reset();
+  }
+}
+
+// Workers start with the first file named and end once the queue is empty,
+// so that none is left idling through the game.
 class Workers {
  public:
   ~Workers() { shutdown(); }
 
   void add(std::unique_ptr<Job> job) {
     std::unique_lock<std::mutex> hold(lock_);
-    if (threads_.empty()) {
-      const unsigned cores = std::thread::hardware_concurrency();
-      const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
-      try {
-        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
-      } catch (const std::system_error&) {
-        // Fewer workers, or none: without one the loads do all the work.
-      }
-      if (threads_.empty()) return;
+    if (active_ == 0) {
+      // Every worker of an earlier batch has left its loop.
+      for (std::thread& t : threads_) t.join();
+      threads_.clear();
     }
+    if (active_ < workerCount()) {
+      try {
+        threads_.emplace_back([this] { work(); });
+        ++active_;
+      } catch (const std::system_error&) {
+        // No more threads: the workers there are carry on.
+      }
+    }
+    if (active_ == 0) return;  // and without one the loads do all the work
     queue_.push_back(job.get());
     named_.push_back(std::move(job));
-    wake_.notify_one();
   }
 
   // The first named job of this kind that read these bytes, taken out of
@@ -84,8 +98,7 @@ class Workers {
     for (size_t i = 0; i < named_.size(); ++i) {
       Job* job = named_[i].get();
       if (job->kind != kind) continue;
-      // Only a job still queued could be lost to a shut-down, and that
-      // happens on this same thread.
+      // A queued job always has a worker that will come to it.
       finished_.wait(hold, [job] { return job->done; });
       const RawVector<uint8_t>& read = job->read();
       if (read.empty() || read.size() != size || std::memcmp(read.data(), data, size) != 0) continue;
@@ -100,23 +113,26 @@ class Workers {
     std::vector<std::thread> threads;
     {
       std::unique_lock<std::mutex> hold(lock_);
-      queue_.clear();
-      stopping_ = true;
+      queue_.clear();  // the workers finish the files under way and leave
       threads.swap(threads_);
     }
-    wake_.notify_all();
     for (std::thread& t : threads) t.join();
     std::unique_lock<std::mutex> hold(lock_);
     named_.clear();
-    stopping_ = false;
   }
 
  private:
+  // The decoding is bound by memory as much as by the processor (a fresh
+  // page costs a fault on first touch), and the game's thread and the
+  // window's set-up need a processor of their own.
+  static unsigned workerCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
+  }
+
   void work() {
     std::unique_lock<std::mutex> hold(lock_);
-    for (;;) {
-      wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
+    while (!queue_.empty()) {
       Job* job = queue_.front();
       queue_.pop_front();
       hold.unlock();
@@ -125,14 +141,15 @@ class Workers {
       job->done = true;
       finished_.notify_all();
     }
+    --active_;
   }
 
   std::mutex lock_;
-  std::condition_variable wake_, finished_;
+  std::condition_variable finished_;
   std::deque<Job*> queue_;                   // not started yet, in naming order
   std::vector<std::unique_ptr<Job>> named_;  // not taken yet, in naming order
   std::vector<std::thread> threads_;
-  bool stopping_ = false;
+  unsigned active_ = 0;  // workers still in their loop
 };
 
 Workers& workers() {
