@@ -15,6 +15,28 @@ fail() {
   for f in "$work"/out.txt "$work"/err.txt; do [ -f "$f" ] && cat "$f"; done
   exit 1
 }
+# Starts the game with the environment given (NAME=VALUE words, and -u NAME
+# to drop one), waits until a line of its standard error matches the pattern
+# $1, then tells it to stop as a desktop would (TERM) and waits for it to end:
+# at most a minute in all. Sets $status to the game's exit status (124: it
+# had to be stopped by force, 125: it ended before it was told to).
+run_until_said() {
+  pattern=$1
+  shift
+  env "$@" timeout -k 10 60 "$game" >"$work/out.txt" 2>"$work/err.txt" &
+  pid=$!
+  while ! grep -q -- "$pattern" "$work/err.txt" 2>/dev/null && kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1
+  done
+  if kill -TERM "$pid" 2>/dev/null; then
+    wait "$pid"
+    status=$?
+  else
+    wait "$pid"
+    status=125
+  fi
+}
+
 mkdir -p "$work/run"
 ln -s "$game_dir/dat" "$work/run/dat"
 ln -s "$game_dir/se" "$work/run/se"
@@ -35,8 +57,8 @@ case "$case_name" in
     # A driver that shows nothing, asked for by name: the game runs until it
     # is told to stop. Its first-run box cannot be shown there: one line says
     # why and that the game starts in a window.
-    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-      timeout -s TERM 4 "$game" >"$work/out.txt" 2>"$work/err.txt"
+    run_until_said 'first-run question' -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+    [ $status -eq 0 ] || fail "exit $status, not a clean end when told to stop"
     grep -q 'no display' "$work/err.txt" && fail "refused a driver asked for"
     [ "$(grep -c '^tolbrisk: the first-run question could not be shown (.*); the game starts in a window (SCREEN MODE in CONFIG changes it)$' "$work/err.txt")" -eq 1 ] ||
       fail "no single line about the first-run question"
@@ -56,8 +78,9 @@ case "$case_name" in
   QuietWithoutSound)
     # No sound device: one line says the game runs silent, nothing else
     # from the sound system.
-    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=velmora_no_such_card \
-      timeout -s TERM 4 "$game" >"$work/out.txt" 2>"$work/err.txt"
+    run_until_said 'silent' -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa \
+      AUDIODEV=velmora_no_such_card
+    [ $status -eq 0 ] || fail "exit $status, not a clean end when told to stop"
     grep -q '^ALSA lib\|XDG_RUNTIME_DIR' "$work/err.txt" && fail "sound system chatter"
     [ "$(grep -c 'silent' "$work/err.txt")" -eq 1 ] || fail "no single line about sound"
     ;;
