@@ -229,14 +229,12 @@ int KitLoadSound(const char* fileName) {
   if (loadMode == KIT_SOUND_STREAM && startsWith(fileName, "OggS")) {
     v = loadStreamed(fileName);
   } else {
-    RawVector<uint8_t>& bytes = fileScratch();
-    if (!readWholeFile(fileName, kMaxSoundFileBytes, &bytes)) return -1;
-    switch (takeSoundAhead(bytes.data(), bytes.size(), &v)) {
+    switch (takeSoundAhead(fileName, &v)) {
       case AheadResult::Decoded: break;
       case AheadResult::Failed: return -1;
       case AheadResult::None: {
-        // The scratch buffer serves the next load: a WAV sound keeps a copy.
-        RawVector<uint8_t> image(bytes.begin(), bytes.end());
+        RawVector<uint8_t> image;
+        if (!readWholeFile(fileName, kMaxSoundFileBytes, &image)) return -1;
         v = decodeWholeSound(image);
         break;
       }

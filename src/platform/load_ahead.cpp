@@ -1,6 +1,11 @@
 #include "platform/load_ahead.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -91,17 +96,17 @@ class Workers {
     named_.push_back(std::move(job));
   }
 
-  // The first named job of this kind that read these bytes, taken out of
-  // the list, or null.
-  std::unique_ptr<Job> take(Job::Kind kind, const uint8_t* data, size_t size) {
+  // The first named job of this kind that `matches` (given the job once it
+  // is done), taken out of the list, or null.
+  template <class Match>
+  std::unique_ptr<Job> take(Job::Kind kind, Match&& matches) {
     std::unique_lock<std::mutex> hold(lock_);
     for (size_t i = 0; i < named_.size(); ++i) {
       Job* job = named_[i].get();
       if (job->kind != kind) continue;
       // A queued job always has a worker that will come to it.
       finished_.wait(hold, [job] { return job->done; });
-      const RawVector<uint8_t>& read = job->read();
-      if (read.empty() || read.size() != size || std::memcmp(read.data(), data, size) != 0) continue;
+      if (job->read().empty() || !matches(*job)) continue;
       std::unique_ptr<Job> taken = std::move(named_[i]);
       named_.erase(named_.begin() + static_cast<ptrdiff_t>(i));
       return taken;
@@ -175,20 +180,53 @@ void loadSoundAhead(const char* name) {
   if (name && *name) queue(Job::Kind::Sound, name, nullptr, 0);
 }
 
-AheadResult takeImageAhead(const uint8_t* data, size_t size, DecodedImage* out) {
-  std::unique_ptr<Job> job = workers().take(Job::Kind::Image, data, size);
+namespace {
+
+// True when the file holds exactly these bytes.
+bool fileHolds(const char* name, const RawVector<uint8_t>& bytes) {
+  const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == bytes.size();
+  uint8_t piece[64 * 1024];
+  size_t at = 0;
+  while (same) {
+    const ssize_t n = ::read(fd, piece, sizeof piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) same = false;
+    if (n <= 0) break;
+    const size_t got = static_cast<size_t>(n);
+    same = got <= bytes.size() - at && std::memcmp(piece, bytes.data() + at, got) == 0;
+    at += got;
+  }
+  ::close(fd);
+  return same && at == bytes.size();
+}
+
+template <class T>
+AheadResult handOver(std::unique_ptr<Job> job, T Job::*result, T* out) {
   if (!job) return AheadResult::None;
   if (!job->decoded) return AheadResult::Failed;
-  *out = std::move(job->image);
+  *out = std::move((*job).*result);
   return AheadResult::Decoded;
 }
 
-AheadResult takeSoundAhead(const uint8_t* data, size_t size, std::unique_ptr<Voice>* out) {
-  std::unique_ptr<Job> job = workers().take(Job::Kind::Sound, data, size);
-  if (!job) return AheadResult::None;
-  if (!job->decoded) return AheadResult::Failed;
-  *out = std::move(job->sound);
-  return AheadResult::Decoded;
+}  // namespace
+
+AheadResult takeImageAhead(const uint8_t* data, size_t size, DecodedImage* out) {
+  return handOver(workers().take(Job::Kind::Image,
+                                 [&](const Job& job) {
+                                   const RawVector<uint8_t>& read = job.read();
+                                   return read.size() == size && std::memcmp(read.data(), data, size) == 0;
+                                 }),
+                  &Job::image, out);
+}
+
+AheadResult takeSoundAhead(const char* name, std::unique_ptr<Voice>* out) {
+  if (!name) return AheadResult::None;
+  return handOver(workers().take(Job::Kind::Sound,
+                                 [&](const Job& job) { return job.name == name && fileHolds(name, job.read()); }),
+                  &Job::sound, out);
 }
 
 void loadAheadShutdown() { workers().shutdown(); }

@@ -27,10 +27,13 @@ enum class AheadResult {
   Decoded,  // these bytes were decoded ahead: the result is handed over
 };
 // For a load that has read [data, data + size): the work done for the first
-// file named ahead that read the same bytes, waiting for it if it is still
+// picture named ahead that read the same bytes, waiting for it if it is still
 // under way. The file is then forgotten.
 AheadResult takeImageAhead(const uint8_t* data, size_t size, DecodedImage* out);
-AheadResult takeSoundAhead(const uint8_t* data, size_t size, std::unique_ptr<Voice>* out);
+// For a load of the sound file `name`: the work done for it, if the file
+// still holds the bytes read ahead (they are compared piece by piece, so
+// that the load need not read the file whole).
+AheadResult takeSoundAhead(const char* name, std::unique_ptr<Voice>* out);
 
 // Forgets every file named and not yet loaded; files under way are finished
 // first, and the worker threads end.

@@ -232,9 +232,9 @@ TEST_F(AudioTest, SoundsLoadedAheadAreTheSoundsTheirFilesHoldWhenLoaded) {
     return sink();
   };
   KitSetSoundLoadMode(KIT_SOUND_DECODE);
-  // a.wav's load takes the first work whose bytes match: x.wav's, the same
-  // bytes, so x.wav has been read by then. x.wav then changes, and its load
-  // hears the file as it is now.
+  // Loads wait for the work named before theirs, so x.wav has been read by
+  // the time a.wav is loaded. x.wav then changes, and its load hears the
+  // file as it is now.
   const int a = KitLoadSound(names[1].c_str());
   ASSERT_TRUE(testsounds::WriteFile(names[0], stereo8));
   const int x = KitLoadSound(names[0].c_str());
