@@ -94,6 +94,15 @@ struct DecodedImage {
   RawVector<uint32_t> pixels;  // 0xAARRGGBB
 };
 
+// The colour key: pixels of exactly this colour lose all opacity but keep
+// their colour, so an opaque draw (transparency flag 0) still shows them.
+struct ColourKey {
+  bool set = false;
+  uint32_t rgb = 0;  // 0x00RRGGBB
+  bool operator==(const ColourKey&) const = default;
+};
+void applyColourKey(DecodedImage& d, ColourKey key);
+
 // The largest picture the decoders accept: at most this many pixels on a
 // side and in all (64 MiB of them), so that a damaged header or a small
 // compressed file can never ask for gigabytes.

@@ -185,7 +185,9 @@ int KitSetSoundVolume(int volume, int handle);
 // on it. Files named and never loaded are forgotten by KitEnd. 0, or -1 for
 // no name.
 // An image file stored with other first bytes than it decodes with (the
-// sheets keep a filler where the signature goes) gives them as `head`.
+// sheets keep a filler where the signature goes) gives them as `head`. It is
+// decoded under the colour key in force when it is named: a load under
+// another key decodes the file anew.
 int KitLoadImageAhead(const char* fileName, const void* head, int headSize);
 int KitLoadSoundAhead(const char* fileName);
 

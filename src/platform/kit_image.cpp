@@ -17,8 +17,7 @@ namespace {
 
 HandleTable<Image> images;
 
-bool keySet = false;
-uint32_t keyRgb = 0;
+ColourKey colourKey;  // applied to images as they load
 
 // The largest blank image the kit makes (the game asks for 640x480).
 constexpr int64_t kMaxMadePixels = kMaxImagePixels;
@@ -39,13 +38,8 @@ std::shared_ptr<PixelStore> makeStore(int width, int height, RawVector<uint32_t>
   return store;
 }
 
+// A decoded picture, the colour key already applied.
 int addDecoded(DecodedImage&& d) {
-  if (keySet) {
-    // Keyed pixels keep their colour but lose all opacity, so an opaque draw
-    // (transparency flag 0) still shows them as they were.
-    const uint32_t key = keyRgb;
-    for (uint32_t& p : d.pixels) p = (p & 0xFFFFFFu) == key ? p & 0xFFFFFFu : p;
-  }
   auto store = makeStore(d.width, d.height, std::move(d.pixels));
   Image img;
   img.store = std::move(store);
@@ -57,6 +51,11 @@ int addDecoded(DecodedImage&& d) {
 }  // namespace
 
 Image* findImage(int handle) { return images.get(handle); }
+
+void applyColourKey(DecodedImage& d, ColourKey key) {
+  if (!key.set) return;
+  for (uint32_t& p : d.pixels) p = (p & 0xFFFFFFu) == key.rgb ? p & 0xFFFFFFu : p;
+}
 
 const uint8_t* PixelStore::rowBlocks(int y) {
   const int per = blocksPerRow();
@@ -130,8 +129,7 @@ Image::Bounds Image::visibleBounds() const {
 
 void imagesShutdown() {
   images.clear();
-  keySet = false;
-  keyRgb = 0;
+  colourKey = ColourKey{};
   // The blend mode and tint stay as they are: the game's blend cache outlives
   // the kit, and the two must never disagree.
 }
@@ -141,22 +139,23 @@ void imagesShutdown() {
 using namespace kit;
 
 int KitSetColourKey(int r, int g, int b) {
-  keySet = true;
-  keyRgb = (static_cast<uint32_t>(std::clamp(r, 0, 255)) << 16) |
+  colourKey.set = true;
+  colourKey.rgb = (static_cast<uint32_t>(std::clamp(r, 0, 255)) << 16) |
            (static_cast<uint32_t>(std::clamp(g, 0, 255)) << 8) | static_cast<uint32_t>(std::clamp(b, 0, 255));
   return 0;
 }
 
 namespace {
 
-// A picture from a file image: decoded ahead, or here.
+// A picture from a file image: decoded (and keyed) ahead, or here.
 int loadFromBytes(const uint8_t* data, size_t size) {
   DecodedImage d;
-  switch (takeImageAhead(data, size, &d)) {
+  switch (takeImageAhead(data, size, colourKey, &d)) {
     case AheadResult::Decoded: break;
     case AheadResult::Failed: return -1;
     case AheadResult::None:
       if (!decodeImage(data, size, d)) return -1;
+      applyColourKey(d, colourKey);
       break;
   }
   return addDecoded(std::move(d));
@@ -177,7 +176,8 @@ int KitLoadImage(const char* fileName) {
 
 int KitLoadImageAhead(const char* fileName, const void* head, int headSize) {
   if (!fileName || !*fileName) return -1;
-  loadImageAhead(fileName, static_cast<const uint8_t*>(head), head && headSize > 0 ? static_cast<size_t>(headSize) : 0);
+  loadImageAhead(fileName, static_cast<const uint8_t*>(head), head && headSize > 0 ? static_cast<size_t>(headSize) : 0,
+                 colourKey);
   return 0;
 }
 

@@ -34,6 +34,7 @@ struct Job {
   Kind kind = Kind::Image;
   std::string name;
   std::vector<uint8_t> head;
+  ColourKey key;  // pictures
 
   // Written by the worker before `done` is set under the lock.
   RawVector<uint8_t> bytes;  // the file as read, head in place, unless the sound keeps it
@@ -53,6 +54,7 @@ void readAndDecode(Job& job) {
   std::copy(job.head.begin(), job.head.end(), bytes.begin());
   if (job.kind == Job::Kind::Image) {
     job.decoded = decodeImage(bytes.data(), bytes.size(), job.image);
+    if (job.decoded) applyColourKey(job.image, job.key);
   } else {
     job.sound = decodeWholeSound(bytes);  // a WAV sound takes the bytes over
     job.decoded = job.sound != nullptr;
@@ -162,22 +164,25 @@ Workers& workers() {
   return w;
 }
 
-void queue(Job::Kind kind, const char* name, const uint8_t* head, size_t headSize) {
+std::unique_ptr<Job> newJob(Job::Kind kind, const char* name) {
   auto job = std::make_unique<Job>();
   job->kind = kind;
   job->name = name;
-  if (head && headSize > 0) job->head.assign(head, head + headSize);
-  workers().add(std::move(job));
+  return job;
 }
 
 }  // namespace
 
-void loadImageAhead(const char* name, const uint8_t* head, size_t headSize) {
-  if (name && *name) queue(Job::Kind::Image, name, head, headSize);
+void loadImageAhead(const char* name, const uint8_t* head, size_t headSize, ColourKey key) {
+  if (!name || !*name) return;
+  std::unique_ptr<Job> job = newJob(Job::Kind::Image, name);
+  if (head && headSize > 0) job->head.assign(head, head + headSize);
+  job->key = key;
+  workers().add(std::move(job));
 }
 
 void loadSoundAhead(const char* name) {
-  if (name && *name) queue(Job::Kind::Sound, name, nullptr, 0);
+  if (name && *name) workers().add(newJob(Job::Kind::Sound, name));
 }
 
 namespace {
@@ -213,11 +218,12 @@ AheadResult handOver(std::unique_ptr<Job> job, T Job::*result, T* out) {
 
 }  // namespace
 
-AheadResult takeImageAhead(const uint8_t* data, size_t size, DecodedImage* out) {
+AheadResult takeImageAhead(const uint8_t* data, size_t size, ColourKey key, DecodedImage* out) {
   return handOver(workers().take(Job::Kind::Image,
                                  [&](const Job& job) {
                                    const RawVector<uint8_t>& read = job.read();
-                                   return read.size() == size && std::memcmp(read.data(), data, size) == 0;
+                                   return job.key == key && read.size() == size &&
+                                          std::memcmp(read.data(), data, size) == 0;
                                  }),
                   &Job::image, out);
 }

@@ -17,8 +17,9 @@
 namespace kit {
 
 // Queues a file. An image file may be stored with other first bytes than it
-// decodes with: `head` (headSize bytes) takes their place.
-void loadImageAhead(const char* name, const uint8_t* head, size_t headSize);
+// decodes with: `head` (headSize bytes) takes their place. A picture is keyed
+// with the colour key in force when it is named.
+void loadImageAhead(const char* name, const uint8_t* head, size_t headSize, ColourKey key);
 void loadSoundAhead(const char* name);
 
 enum class AheadResult {
@@ -26,10 +27,11 @@ enum class AheadResult {
   Failed,   // these bytes were decoded ahead and are no picture or sound
   Decoded,  // these bytes were decoded ahead: the result is handed over
 };
-// For a load that has read [data, data + size): the work done for the first
-// picture named ahead that read the same bytes, waiting for it if it is still
-// under way. The file is then forgotten.
-AheadResult takeImageAhead(const uint8_t* data, size_t size, DecodedImage* out);
+// For a load that has read [data, data + size) under the colour key `key`:
+// the work done for the first picture named ahead that read the same bytes
+// under the same key, waiting for it if it is still under way. The file is
+// then forgotten.
+AheadResult takeImageAhead(const uint8_t* data, size_t size, ColourKey key, DecodedImage* out);
 // For a load of the sound file `name`: the work done for it, if the file
 // still holds the bytes read ahead (they are compared piece by piece, so
 // that the load need not read the file whole).

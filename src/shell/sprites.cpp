@@ -21,6 +21,9 @@ uint8_t sheetBuffer[SHEET_BUFFER_BYTES];
 
 int sheetHandle[SHEET_COUNT];
 
+// Green is the sheets' transparent colour.
+void SetSheetColourKey() { KitSetColourKey(0, 255, 0); }
+
 }  // namespace
 
 int LoadSheet(int sheet) {
@@ -42,12 +45,14 @@ int LoadSheet(int sheet) {
 }
 
 void LoadGraphicsAhead() {
+  // The pictures are keyed as they decode: the same key as LoadGraphics.
+  SetSheetColourKey();
   for (int k = 0; k < SHEET_LOAD_COUNT; ++k)
     KitLoadImageAhead(SheetFileTable[SheetLoadOrder[k]], PNG_SIGNATURE_HEAD, sizeof PNG_SIGNATURE_HEAD);
 }
 
 int LoadGraphics() {
-  KitSetColourKey(0, 255, 0);
+  SetSheetColourKey();
 
   const int picture = LoadSheet(SHEET_LOADING);
   KitDrawImage(0, 0, picture, 1);

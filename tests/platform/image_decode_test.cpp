@@ -155,6 +155,20 @@ TEST_F(DecodeTest, PicturesLoadedAheadAreThePicturesOfTheBytesLoaded) {
   EXPECT_EQ(drawn(h2, 40, 30), two);
   EXPECT_EQ(drawn(h1, 40, 30), one);
   EXPECT_EQ(drawn(h3, 17, 9), three);
+
+  // A picture is keyed with the colour key in force when it is named; a load
+  // under another key decodes it anew. Both files hold the same bytes.
+  std::vector<uint32_t> green = picture(8, 8, 4);
+  green[0] = green[9] = 0x00FF00;
+  const Bytes greenPng = testimg::makeRgbPng(8, 8, green);
+  WriteFile("unkeyed.png", greenPng);
+  WriteFile("keyed.png", greenPng);
+  EXPECT_EQ(KitLoadImageAhead("unkeyed.png", nullptr, 0), 0);
+  KitSetColourKey(0, 255, 0);
+  EXPECT_EQ(KitLoadImageAhead("keyed.png", nullptr, 0), 0);
+  std::vector<uint32_t> seeThrough = green;
+  seeThrough[0] = seeThrough[9] = 0x123456;  // the fill under the picture
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(drawn(load(greenPng), 8, 8), seeThrough) << k;
 }
 
 TEST_F(DecodeTest, DamagedFilesGiveMinusOne) {
