@@ -220,7 +220,9 @@ TEST(EffectLevels, NoEffectStandsOutFromTheOthers) {
     if (e.kind != Kind::Effect) continue;
     std::vector<uint8_t> bytes;
     kit::PcmSound pcm;
-    ASSERT_TRUE(readBytes(gamePath(e.file), &bytes) && kit::parseWav(bytes.data(), bytes.size(), &pcm)) << e.file;
+    ASSERT_TRUE(readBytes(gamePath(e.file), &bytes)) << e.file;
+    kit::RawVector<uint8_t> image(bytes.begin(), bytes.end());
+    ASSERT_TRUE(kit::parseWav(image, &pcm)) << e.file;
     const std::vector<float> left = channel(pcm, 0);
     double energy = 0;
     for (float s : left) energy += static_cast<double>(s) * s;
